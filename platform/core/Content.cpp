@@ -1,0 +1,81 @@
+#include "platform/core/Content.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/ContentError.h"
+
+namespace zapper {
+
+namespace fs = std::filesystem;
+
+std::string DefaultContentRoot() {
+    if (const char* env = std::getenv("ZAPPER_CONTENT_DIR"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (fs::path p : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"})
+            if (fs::is_directory(p / "scenes", ec)) return p.string();
+    }
+#ifdef ZAPPER_CONTENT_DIR
+    return ZAPPER_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+void Content::SetRoot(std::string root) {
+    root_ = std::move(root);
+    // Documents registered in memory stay; files are read again from the new root.
+    scenes_.clear();
+    templates_.clear();
+}
+
+std::string Content::ScenePath(std::string_view name) const {
+    return root_ + "/scenes/" + std::string(name) + ".json";
+}
+std::string Content::TemplatePath(std::string_view name) const {
+    return root_ + "/templates/" + std::string(name) + ".json";
+}
+
+namespace {
+// Content names come from scene data and code; keep them inside the root.
+bool SafeName(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name != "." && name != "..";
+}
+}  // namespace
+
+bool Content::HasScene(std::string_view name) const {
+    std::error_code ec;
+    return scenes_.count(name) || (SafeName(name) && fs::is_regular_file(ScenePath(name), ec));
+}
+bool Content::HasTemplate(std::string_view name) const {
+    std::error_code ec;
+    return templates_.count(name) || (SafeName(name) && fs::is_regular_file(TemplatePath(name), ec));
+}
+
+const Json& Content::Load(std::map<std::string, Json, std::less<>>& cache, const std::string& path,
+                          std::string_view name) {
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    if (!SafeName(name)) throw ContentError(path + ": not a valid content name \"" + std::string(name) + "\"");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ContentError(path + ": file not found");
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        Json doc = Json::parse(text.str());
+        return cache.emplace(std::string(name), std::move(doc)).first->second;
+    } catch (const Json::parse_error& e) {
+        throw ContentError(path + ": broken JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+    }
+}
+
+const Json& Content::Scene(std::string_view name) { return Load(scenes_, ScenePath(name), name); }
+const Json& Content::Template(std::string_view name) {
+    return Load(templates_, TemplatePath(name), name);
+}
+
+}  // namespace zapper

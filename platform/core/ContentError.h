@@ -1,0 +1,40 @@
+#pragma once
+// Errors in content files (scenes, templates). The message names the file,
+// the object, the component and the field, so a content author can find the
+// place without a debugger.
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zapper {
+
+class GameObject;
+
+class ContentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where a value is being read from, for messages, and the references that
+// can only be resolved once every object of the file exists.
+class LoadContext {
+public:
+    std::string file;
+    std::string objectPath;
+    std::string component;
+    std::string field;
+
+    // "file: object 'A/B', component 'C', field 'd': what"
+    std::string Where() const;
+    [[noreturn]] void Fail(std::string_view what) const;
+
+    // Finds an object of the file being loaded by its slash-separated path.
+    std::function<GameObject*(std::string_view path)> findByPath;
+    // Runs once every object of the file exists (handles to other objects).
+    std::vector<std::function<void()>> fixups;
+    void Defer(std::function<void()> fixup) { fixups.push_back(std::move(fixup)); }
+};
+
+}  // namespace zapper

@@ -1,0 +1,63 @@
+#include "platform/core/Fields.h"
+
+#include "platform/core/GameObject.h"
+
+namespace zapper {
+
+void ReadRecord(const std::vector<FieldInfo>& fields, void* owner, const Json& j, LoadContext& ctx) {
+    if (!j.is_object()) ctx.Fail("expected an object, got " + j.dump());
+    std::string outer = ctx.field;
+    for (auto& [key, value] : j.items()) {
+        const FieldInfo* field = nullptr;
+        for (auto& f : fields)
+            if (f.name == key) field = &f;
+        ctx.field = outer.empty() ? key : outer + "." + key;
+        if (!field) ctx.Fail("unknown field");
+        field->read(owner, value, ctx);
+    }
+    ctx.field = outer;
+}
+
+Json WriteRecord(const std::vector<FieldInfo>& fields, const void* owner) {
+    Json out = Json::object();
+    for (auto& f : fields) out[f.name] = f.write(owner);
+    return out;
+}
+
+void ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, LoadContext& ctx) {
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
+        ctx.Fail("expected an array of " + std::to_string(minCount) +
+                 (maxCount > minCount ? " to " + std::to_string(maxCount) : std::string()) +
+                 " numbers, got " + j.dump());
+    }
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) ctx.Fail("expected numbers, got " + j.dump());
+        out[i] = j[i].get<float>();
+    }
+}
+
+GameObject* ResolveObjectPath(LoadContext& ctx, const std::string& path) {
+    GameObject* o = ctx.findByPath ? ctx.findByPath(path) : nullptr;
+    if (!o) ctx.Fail("refers to a missing object '" + path + "'");
+    return o;
+}
+
+Component* FindComponentOfType(GameObject* object, const ComponentType& type) {
+    return object ? object->GetComponent(type) : nullptr;
+}
+
+std::string ObjectPathOf(const GameObject* object) {
+    if (!object) return {};
+    std::string path = object->name();
+    for (const Transform* t = object->transform().parent(); t; t = t->parent())
+        path = t->gameObject().name() + "/" + path;
+    return path;
+}
+
+GameObject* OwnerObjectOf(Object* object) {
+    if (auto* go = dynamic_cast<GameObject*>(object)) return go;
+    if (auto* c = dynamic_cast<Component*>(object)) return &c->gameObject();
+    return nullptr;
+}
+
+}  // namespace zapper

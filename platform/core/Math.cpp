@@ -1,0 +1,184 @@
+#include "platform/core/Math.h"
+
+#include <algorithm>
+
+namespace zapper {
+
+bool Vector2::operator==(const Vector2& o) const {
+    float dx = x - o.x, dy = y - o.y;
+    return dx * dx + dy * dy < 1e-10f;
+}
+
+bool Vector3::operator==(const Vector3& o) const {
+    // NaN makes the comparison false, which is the rule we want.
+    return (*this - o).SqrMagnitude() < 1e-10f;
+}
+
+Vector3 Vector3::Normalized() const {
+    float m = Magnitude();
+    if (m > 1e-5f) return *this / m;
+    return zero();
+}
+
+Vector3 Vector3::Cross(Vector3 a, Vector3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
+    t = Mathf::Clamp01(t);
+    return a + (b - a) * t;
+}
+
+Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
+    Vector3 d = target - current;
+    float sq = d.SqrMagnitude();
+    if (sq == 0 || (maxDelta >= 0 && sq <= maxDelta * maxDelta)) return target;
+    float m = std::sqrt(sq);
+    return current + d / m * maxDelta;
+}
+
+Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
+    Vector3 n = axis.Normalized();
+    float h = deg * Mathf::Deg2Rad * 0.5f;
+    float s = std::sin(h);
+    return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+}
+
+Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
+    // z first, then x, then y: q = qy * qx * qz.
+    return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) *
+           AngleAxis(zDeg, Vector3::forward());
+}
+
+Quaternion Quaternion::operator*(Quaternion o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+            w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vector3 Quaternion::operator*(Vector3 v) const {
+    Vector3 u{x, y, z};
+    Vector3 t = Vector3::Cross(u, v) * 2.0f;
+    return v + t * w + Vector3::Cross(u, t);
+}
+
+bool Quaternion::operator==(const Quaternion& o) const {
+    return std::fabs(Dot(*this, o)) > 1.0f - 1e-6f;
+}
+
+Quaternion Quaternion::Normalized() const {
+    float m = std::sqrt(x * x + y * y + z * z + w * w);
+    if (m < 1e-12f) return identity();
+    return {x / m, y / m, z / m, w / m};
+}
+
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+    Vector3 f = forward.Normalized();
+    if (f.SqrMagnitude() == 0) return identity();
+    Vector3 r = Vector3::Cross(up, f).Normalized();
+    if (r.SqrMagnitude() == 0) {
+        // Looking along `up`: any right vector perpendicular to forward will do.
+        Vector3 axis = std::fabs(f.x) < 0.9f ? Vector3::right() : Vector3::forward();
+        r = Vector3::Cross(Vector3::Cross(f, axis), f).Normalized();
+    }
+    Vector3 u = Vector3::Cross(f, r);
+    // Columns r, u, f form the rotation matrix.
+    float m00 = r.x, m01 = u.x, m02 = f.x;
+    float m10 = r.y, m11 = u.y, m12 = f.y;
+    float m20 = r.z, m21 = u.z, m22 = f.z;
+    float trace = m00 + m11 + m22;
+    Quaternion q;
+    if (trace > 0) {
+        float s = std::sqrt(trace + 1.0f) * 2;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
+        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
+        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    }
+    return q.Normalized();
+}
+
+float Quaternion::Angle(Quaternion a, Quaternion b) {
+    float d = std::min(std::fabs(Dot(a, b)), 1.0f);
+    return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
+}
+
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+    t = Mathf::Clamp01(t);
+    float d = Dot(a, b);
+    if (d < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
+    if (d > 0.9995f) {
+        return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                          a.w + (b.w - a.w) * t}
+            .Normalized();
+    }
+    float th = std::acos(d);
+    float s = std::sin(th);
+    float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
+    return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+}
+
+Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
+    float angle = Angle(from, to);
+    if (angle == 0) return to;
+    return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
+}
+
+Vector3 Quaternion::EulerAngles() const {
+    // Inverse of q = qy * qx * qz.
+    Quaternion q = Normalized();
+    float sinX = 2.0f * (q.w * q.x - q.y * q.z);
+    sinX = Mathf::Clamp(sinX, -1.0f, 1.0f);
+    float ex, ey, ez;
+    if (std::fabs(sinX) > 0.9999f) {
+        ex = std::copysign(90.0f, sinX);
+        ey = std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) *
+             Mathf::Rad2Deg;
+        ez = 0;
+    } else {
+        ex = std::asin(sinX) * Mathf::Rad2Deg;
+        ey = std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) *
+             Mathf::Rad2Deg;
+        ez = std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) *
+             Mathf::Rad2Deg;
+    }
+    return {Mathf::Repeat(ex, 360), Mathf::Repeat(ey, 360), Mathf::Repeat(ez, 360)};
+}
+
+namespace Mathf {
+float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float MoveTowards(float current, float target, float maxDelta) {
+    if (std::fabs(target - current) <= maxDelta) return target;
+    return current + std::copysign(maxDelta, target - current);
+}
+float Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
+float DeltaAngle(float current, float target) {
+    float r = Repeat(target - current, 360.0f);
+    if (r > 180.0f) r -= 360.0f;
+    return r;
+}
+float MoveTowardsAngle(float current, float target, float maxDelta) {
+    float a = DeltaAngle(current, target);
+    if (std::fabs(a) < maxDelta) return target;
+    return MoveTowards(current, current + a, maxDelta);
+}
+float Heading(float dx, float dz) { return std::atan2(dx, dz) * Rad2Deg; }
+bool Approximately(float a, float b) {
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f * 8);
+}
+}  // namespace Mathf
+
+}  // namespace zapper

@@ -1,0 +1,187 @@
+#pragma once
+// The world: every live object, the registries behind the finds, the clock,
+// the routine scheduler, the engine modules and the frame. One world is
+// current at a time (the executable makes one; each test makes its own), and
+// the static helpers below (Destroy, Instantiate, finds, Time) act on it.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Content.h"
+#include "platform/core/EngineModule.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Time.h"
+
+namespace zapper {
+
+class World {
+public:
+    // Becomes the current world until destroyed; `contentRoot` holds
+    // scenes/ and templates/.
+    explicit World(std::string contentRoot = DefaultContentRoot());
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    Clock clock;
+    RoutineScheduler& routines() { return routines_; }
+    Content& content() { return content_; }
+
+    // One frame of `realDeltaTime` seconds, in the order spelled out inside.
+    void Frame(double realDeltaTime);
+    void RunFrames(int count, double frameTime = 1.0 / 60.0);
+
+    // Objects ---------------------------------------------------------------
+    // A new active root object in the current scene; components added to it
+    // wake at once.
+    GameObject& CreateObject(std::string name);
+    Object* Resolve(ObjectId id) const;
+    // Marks for removal at this frame's sweep (after `delay` scaled seconds).
+    void Destroy(GameObject& object, float delay = 0);
+    void Destroy(Component& component, float delay = 0);
+    // Keeps a root object and its children across scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+    bool IsKeptAcrossLoads(const GameObject& object) const { return object.keepAcrossLoads_; }
+
+    // Live objects in creation order, active or not.
+    std::vector<GameObject*> AllObjects() const;
+    size_t ObjectCount() const { return liveObjects_; }
+
+    // Finds over active objects, in creation order.
+    GameObject* FindByName(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    Component* FindObjectOfType(const ComponentType& type) const;
+    std::vector<Component*> FindObjectsOfType(const ComponentType& type) const;
+
+    // Templates and scenes ----------------------------------------------------
+    // Copies a template at a position and rotation; its components wake before
+    // this returns. Null (and an error in the log) when the template is missing
+    // or broken.
+    GameObject* Instantiate(std::string_view templateName, Vector3 position, Quaternion rotation);
+    GameObject* Instantiate(std::string_view templateName);
+    // Replaces the current scene at the end of this frame.
+    void LoadScene(std::string_view name);
+    // Loads the first scene now. `beforeAwake` runs once its objects exist and
+    // before any of them wakes (the start-up hook). False, with the reason in
+    // the log, when the scene cannot be loaded.
+    bool LoadFirstScene(std::string_view name, const std::function<void()>& beforeAwake = {});
+    const std::string& activeSceneName() const { return sceneName_; }
+
+    // Modules -----------------------------------------------------------------
+    template <class M>
+    M& AddModule(std::unique_ptr<M> module) {
+        M& ref = *module;
+        modules_.push_back(std::move(module));
+        return ref;
+    }
+    template <class M>
+    M* GetModule() const {
+        for (auto& m : modules_)
+            if (auto* p = dynamic_cast<M*>(m.get())) return p;
+        return nullptr;
+    }
+
+    // Used by GameObject and Component.
+    void AttachComponent(GameObject& object, std::unique_ptr<Component> c, const ComponentType& type);
+    void SetActive(GameObject& object, bool active);
+    void SetEnabled(Component& component, bool enabled);
+    void RetagObject(GameObject& object, std::string tag);
+    void RenameObject(GameObject& object, std::string name);
+    void OnParentChanged(GameObject& object);
+
+    // Used by the content loader: objects built while a wake is held get
+    // Awake/OnEnable only at ReleaseWake, in creation order.
+    void HoldWake() { ++wakeHold_; }
+    void ReleaseWake(const std::vector<GameObject*>& built);
+    // Removes objects that never woke, with no callbacks (a failed load).
+    void DiscardUnwoken(const std::vector<GameObject*>& built);
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        std::unique_ptr<GameObject> owned;  // set for game objects
+        uint32_t generation = 1;
+    };
+    struct TimedDestroy {
+        ObjectId id;
+        double due;  // scaled time
+    };
+    using Registry = std::unordered_map<std::string, std::vector<GameObject*>>;
+
+    void Register(Object& object);
+    void Release(Object& object);
+    void FlushStarts();
+    void RunStep(std::vector<Component*>& list, void (Component::*step)());
+    void FixedSteps();
+    void Sweep();
+    void CompactStepLists();
+    void RemoveTree(GameObject& root, bool callbacks);
+    void RemoveComponent(Component& c, bool callbacks);
+    void Wake(GameObject& object);
+    void WakeComponent(Component& c);
+    void Activate(GameObject& object);
+    void Deactivate(GameObject& object);
+    void RecomputeActive(GameObject& object, bool parentActive);
+    bool LoadSceneNow(const std::string& name, const std::function<void()>& beforeAwake);
+    static void Insert(std::vector<GameObject*>& list, GameObject* o);
+    static void Erase(std::vector<GameObject*>& list, GameObject* o);
+
+    World* previous_ = nullptr;
+    Content content_;
+    RoutineScheduler routines_;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    uint64_t nextSerial_ = 1;
+
+    std::map<uint64_t, GameObject*> objects_;  // by serial: creation order
+    size_t liveObjects_ = 0;
+    Registry byName_, byTag_;
+    std::unordered_map<const ComponentType*, std::vector<Component*>> byType_;
+
+    std::vector<Component*> updateList_, fixedList_, lateList_;
+    std::vector<Component*> pendingStarts_;
+    bool stepListsDirty_ = false;
+
+    std::vector<ObjectId> destroyQueue_;
+    std::vector<TimedDestroy> timedDestroys_;
+    std::optional<std::string> requestedScene_;
+    std::string sceneName_;
+    int wakeHold_ = 0;
+
+    std::vector<std::unique_ptr<EngineModule>> modules_;
+};
+
+// Static helpers over the current world, for game code.
+void Destroy(GameObject* object, float delay = 0);
+void Destroy(Component* component, float delay = 0);
+void DontDestroyOnLoad(GameObject& object);
+GameObject* Instantiate(std::string_view templateName, Vector3 position, Quaternion rotation);
+
+template <class T>
+T* FindObjectOfType() {
+    return static_cast<T*>(World::Current().FindObjectOfType(T::StaticType()));
+}
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+    std::vector<T*> out;
+    for (Component* c : World::Current().FindObjectsOfType(T::StaticType()))
+        out.push_back(static_cast<T*>(c));
+    return out;
+}
+
+namespace SceneManager {
+void LoadScene(std::string_view name);
+const std::string& ActiveSceneName();
+}  // namespace SceneManager
+
+}  // namespace zapper
