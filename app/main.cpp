@@ -1,1 +1,26 @@
-int main() { return 0; }
+// zapper: the game's executable. See UsageText() for what it takes.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Headless.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = zapper::ParseCommandLine(args);
+    if (auto* error = std::get_if<zapper::UsageError>(&parsed)) {
+        std::fprintf(stderr, "zapper: %s\n(see zapper --help)\n", error->message.c_str());
+        return 2;
+    }
+    const auto& options = std::get<zapper::Options>(parsed);
+    if (options.help) {
+        std::fputs(zapper::UsageText(), stdout);
+        return 0;
+    }
+    if (!options.headless) {
+        std::fprintf(stderr, "zapper: this build has no window front end yet; run with --headless\n");
+        return 2;
+    }
+    return zapper::RunHeadless(options);
+}

@@ -219,7 +219,7 @@ struct FieldCodec<Ref<T>> {
                 v = object;
             } else {
                 Component* c = FindComponentOfType(object, T::StaticType());
-                if (!c) where.Fail("object '" + path + "' has no " + T::StaticType().name());
+                if (!c) where.Fail("object '" + path + "' has no " + T::StaticType().name);
                 v = static_cast<T*>(c);
             }
         });

@@ -76,7 +76,8 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyMarked_ = false;
     bool keepAcrossLoads_ = false;
-    bool live_ = false;  // registered with the world and not yet removed
+    bool live_ = false;   // registered with the world and not yet removed
+    bool asleep_ = false; // being built from content: components wait to wake
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

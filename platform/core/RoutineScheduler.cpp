@@ -49,12 +49,15 @@ void RoutineScheduler::Start(Component& owner, Routine routine) {
 
 void RoutineScheduler::Suspend(RoutineState& st, WaitKind kind, double seconds) {
     st.wait = kind;
-    st.waitFrame = clock_.frameCount;
     st.waitFixedStep = fixedSteps_;
-    // Waiting starts at the end of the frame that started it.
-    if (kind == WaitKind::Seconds) st.wakeTime = clock_.time + clock_.deltaTime + seconds;
+    // Waiting starts at the end of the frame that started it. Between frames
+    // (set-up code, tests) the last frame is over: the wait starts now.
+    const bool inFrame = clock_.inFrame;
+    st.waitFrame = int64_t(clock_.frameCount) - (inFrame ? 0 : 1);
+    if (kind == WaitKind::Seconds)
+        st.wakeTime = clock_.time + (inFrame ? clock_.deltaTime : 0) + seconds;
     if (kind == WaitKind::SecondsRealtime)
-        st.wakeTime = clock_.unscaledTime + clock_.unscaledDeltaTime + seconds;
+        st.wakeTime = clock_.unscaledTime + (inFrame ? clock_.unscaledDeltaTime : 0) + seconds;
 }
 
 void RoutineScheduler::Resume(RoutineState& st) {
@@ -105,7 +108,7 @@ void RoutineScheduler::ResumeWhere(Due due) {
 }
 
 void RoutineScheduler::ResumeFrameWaits() {
-    const uint64_t frame = clock_.frameCount;
+    const int64_t frame = int64_t(clock_.frameCount);
     const double end = clock_.time + clock_.deltaTime;
     const double endReal = clock_.unscaledTime + clock_.unscaledDeltaTime;
     // A little slack keeps sums of frame times from missing a wake by one frame.

@@ -16,7 +16,7 @@ struct RoutineState {
     Component* owner = nullptr;  // valid while the routine is alive
     WaitKind wait = WaitKind::None;
     double wakeTime = 0;        // for Seconds / SecondsRealtime
-    uint64_t waitFrame = 0;     // frame in which the wait began
+    int64_t waitFrame = 0;      // frame in which the wait began (-1: before the first)
     uint64_t waitFixedStep = 0; // fixed step counter when the wait began
     bool running = false;
     bool finished = false;

@@ -68,7 +68,7 @@ GameObject* Builder::Object(const Json& desc, Transform* parent, LoadContext& ct
     } else {
         auto name = desc.find("name");
         if (name == desc.end() || !name->is_string()) ctx.Fail("every object needs a \"name\" string");
-        object = &world_.CreateObject(name->get<std::string>());
+        object = &world_.CreateObject(name->get<std::string>(), true);
         built_.push_back(object);
         if (parent) object->transform().SetParent(parent, false);
     }

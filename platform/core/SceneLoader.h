@@ -1,6 +1,6 @@
 #pragma once
-// Builds objects from content JSON. The world holds their wake while they are
-// built; callers release it (or discard the objects if building failed).
+// Builds objects from content JSON. They are made asleep; callers wake them
+// with World::ReleaseWake (or discard them if building failed).
 //
 // Scene file:    { "objects": [ object, ... ] }
 // Template file: one object.

@@ -16,6 +16,7 @@ struct Clock {
     float timeScale = 1;
     double fixedAccumulator = 0;
     bool inFixedStep = false;
+    bool inFrame = false;  // between World::Frame calls the last frame is over
     uint64_t frameCount = 0;
     int targetFrameRate = -1;  // -1: as fast as the front end likes
 };

@@ -47,6 +47,7 @@ void World::Frame(double realDeltaTime) {
     float capped = float(std::min(std::max(realDeltaTime, 0.0), double(clock.maximumDeltaTime)));
     clock.unscaledDeltaTime = capped;
     clock.deltaTime = capped * clock.timeScale;
+    clock.inFrame = true;
 
     // 1. Input events of this frame.
     for (auto& m : modules_) m->BeginFrame(*this);
@@ -88,6 +89,7 @@ void World::Frame(double realDeltaTime) {
     clock.time += clock.deltaTime;
     clock.unscaledTime += clock.unscaledDeltaTime;
     ++clock.frameCount;
+    clock.inFrame = false;
 }
 
 void World::RunFrames(int count, double frameTime) {
@@ -172,9 +174,10 @@ void World::Erase(std::vector<GameObject*>& list, GameObject* o) {
     if (it != list.end() && *it == o) list.erase(it);
 }
 
-GameObject& World::CreateObject(std::string name) {
+GameObject& World::CreateObject(std::string name, bool asleep) {
     auto owned = std::make_unique<GameObject>(std::move(name));
     GameObject& o = *owned;
+    o.asleep_ = asleep;
     Register(o);
     slots_[o.Id().index].owned = std::move(owned);
     o.live_ = true;
@@ -195,7 +198,7 @@ void World::AttachComponent(GameObject& object, std::unique_ptr<Component> c,
     if (type.steps & kStepUpdate) updateList_.push_back(&comp);
     if (type.steps & kStepFixedUpdate) fixedList_.push_back(&comp);
     if (type.steps & kStepLateUpdate) lateList_.push_back(&comp);
-    if (wakeHold_ == 0 && object.activeInHierarchy_) WakeComponent(comp);
+    if (!object.asleep_ && object.activeInHierarchy_) WakeComponent(comp);
 }
 
 void World::WakeComponent(Component& c) {
@@ -222,19 +225,20 @@ void World::Wake(GameObject& object) {
 }
 
 void World::ReleaseWake(const std::vector<GameObject*>& built) {
-    assert(wakeHold_ > 0);
-    --wakeHold_;
-    if (wakeHold_ > 0) return;
+    for (GameObject* o : built) o->asleep_ = false;
     std::vector<Ref<GameObject>> refs(built.begin(), built.end());
     for (auto& r : refs)
         if (GameObject* o = r.Get(); o && o->activeInHierarchy_) Wake(*o);
 }
 
 void World::DiscardUnwoken(const std::vector<GameObject*>& built) {
-    assert(wakeHold_ > 0);
-    --wakeHold_;
+    // Removing a root frees its children, which `built` also lists: take the
+    // roots first.
+    std::vector<Ref<GameObject>> roots;
     for (GameObject* o : built)
-        if (!o->transform().parent()) RemoveTree(*o, false);
+        if (!o->transform().parent()) roots.emplace_back(o);
+    for (auto& r : roots)
+        if (GameObject* o = r.Get()) RemoveTree(*o, false);
 }
 
 void World::RecomputeActive(GameObject& object, bool parentActive) {
@@ -263,9 +267,8 @@ void World::Activate(GameObject& object) {
         for (Transform* c : o.transform().children_) walk(c->gameObject(), o.activeInHierarchy_);
     };
     walk(object, true);
-    if (wakeHold_ > 0) return;
     for (auto& r : turnedOn)
-        if (GameObject* o = r.Get(); o && o->activeInHierarchy_) Wake(*o);
+        if (GameObject* o = r.Get(); o && o->activeInHierarchy_ && !o->asleep_) Wake(*o);
 }
 
 void World::Deactivate(GameObject& object) {
@@ -290,7 +293,7 @@ void World::Deactivate(GameObject& object) {
 void World::SetEnabled(Component& c, bool enabled) {
     if (c.enabled_ == enabled) return;
     c.enabled_ = enabled;
-    if (!c.gameObject_->activeInHierarchy_ || wakeHold_ > 0) return;
+    if (!c.gameObject_->activeInHierarchy_ || c.gameObject_->asleep_) return;
     if (enabled) {
         WakeComponent(c);
     } else if (c.enableCalled_) {
@@ -510,7 +513,6 @@ void World::RemoveTree(GameObject& root, bool callbacks) {
 // Templates and scenes.
 GameObject* World::Instantiate(std::string_view templateName, Vector3 position, Quaternion rotation) {
     std::vector<GameObject*> built;
-    HoldWake();
     GameObject* root = nullptr;
     try {
         root = BuildTemplateInstance(*this, templateName, built);
@@ -527,7 +529,6 @@ GameObject* World::Instantiate(std::string_view templateName, Vector3 position, 
 
 GameObject* World::Instantiate(std::string_view templateName) {
     std::vector<GameObject*> built;
-    HoldWake();
     GameObject* root = nullptr;
     try {
         root = BuildTemplateInstance(*this, templateName, built);
@@ -550,7 +551,6 @@ bool World::LoadSceneNow(const std::string& name, const std::function<void()>& b
     // Build the new scene first, held asleep: a broken file leaves the old
     // scene playing.
     std::vector<GameObject*> built;
-    HoldWake();
     try {
         BuildScene(*this, name, built);
     } catch (const ContentError& e) {

@@ -41,9 +41,9 @@ public:
     void RunFrames(int count, double frameTime = 1.0 / 60.0);
 
     // Objects ---------------------------------------------------------------
-    // A new active root object in the current scene; components added to it
-    // wake at once.
-    GameObject& CreateObject(std::string name);
+    // A new active root object in the current scene. Components added to it
+    // wake at once, unless it is made `asleep`: then they wake at ReleaseWake.
+    GameObject& CreateObject(std::string name, bool asleep = false);
     Object* Resolve(ObjectId id) const;
     // Marks for removal at this frame's sweep (after `delay` scaled seconds).
     void Destroy(GameObject& object, float delay = 0);
@@ -99,9 +99,8 @@ public:
     void RenameObject(GameObject& object, std::string name);
     void OnParentChanged(GameObject& object);
 
-    // Used by the content loader: objects built while a wake is held get
-    // Awake/OnEnable only at ReleaseWake, in creation order.
-    void HoldWake() { ++wakeHold_; }
+    // Used by the content loader: objects made asleep get Awake/OnEnable only
+    // at ReleaseWake, in creation order.
     void ReleaseWake(const std::vector<GameObject*>& built);
     // Removes objects that never woke, with no callbacks (a failed load).
     void DiscardUnwoken(const std::vector<GameObject*>& built);
@@ -156,7 +155,6 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     std::optional<std::string> requestedScene_;
     std::string sceneName_;
-    int wakeHold_ = 0;
 
     std::vector<std::unique_ptr<EngineModule>> modules_;
 };

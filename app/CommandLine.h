@@ -1,0 +1,31 @@
+#pragma once
+// The executable's command line. Parsing never exits: it returns the options
+// or the message to print (with exit status 2).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace zapper {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool stateHash = false;
+    std::string scene = "Load";
+    int frames = 600;
+    uint64_t seed = 1;
+    double frameTime = 1.0 / 60.0;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> contentDir;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string>& args);
+const char* UsageText();
+
+}  // namespace zapper

@@ -1,0 +1,45 @@
+#include "app/Headless.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "app/EngineSetup.h"
+#include "core/Bootstrapper.h"
+#include "core/GameManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/StateHash.h"
+#include "platform/core/World.h"
+
+namespace zapper {
+
+int RunHeadless(const Options& options) {
+    int sink = Log::AddSink([](const LogEntry& e) {
+        std::printf("[%s] %s\n", LogLevelName(e.level), e.message.c_str());
+        std::fflush(stdout);
+    });
+    struct SinkGuard {
+        int id;
+        ~SinkGuard() { Log::RemoveSink(id); }
+    } guard{sink};
+
+    Random::InitState(options.seed);
+    World world(options.contentDir ? *options.contentDir : DefaultContentRoot());
+    if (!ConfigureEngine(world, options)) return 1;
+
+    if (!world.LoadFirstScene(options.scene, &Bootstrapper::Execute)) {
+        std::fprintf(stderr, "zapper: cannot start: the first scene \"%s\" did not load (see the log above)\n",
+                     options.scene.c_str());
+        return 1;
+    }
+    if (!GameManager::intance) {
+        std::fprintf(stderr, "zapper: cannot start: no game manager (the \"GameManager\" template is missing or broken)\n");
+        return 1;
+    }
+    world.RunFrames(options.frames, options.frameTime);
+    if (options.stateHash)
+        std::printf("state-hash %016" PRIx64 "\n", HashWorldState(world));
+    return 0;
+}
+
+}  // namespace zapper

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
+
+namespace zapper {
+namespace {
+
+TEST(MathTest, AngleHelpers) {
+    struct Case {
+        float current, target, delta;
+        float deltaAngle, moved;
+    };
+    for (Case c : {Case{0, 90, 10, 90, 10}, Case{350, 10, 5, 20, 355}, Case{10, 350, 100, -20, 350},
+                   Case{0, 180, 1, 180, 1}, Case{0, -180, 1, 180, 1}, Case{720, 0, 1, 0, 0}}) {
+        EXPECT_FLOAT_EQ(Mathf::DeltaAngle(c.current, c.target), c.deltaAngle) << c.current << "->" << c.target;
+        EXPECT_FLOAT_EQ(Mathf::MoveTowardsAngle(c.current, c.target, c.delta), c.moved)
+            << c.current << "->" << c.target;
+    }
+}
+
+TEST(MathTest, MoveTowardsLandsExactlyOnTheTarget) {
+    Vector3 t{1.1f, 2.2f, 3.3f};
+    Vector3 r = Vector3::MoveTowards({1, 2, 3}, t, 10);
+    EXPECT_EQ(r.x, t.x);
+    EXPECT_EQ(r.z, t.z);
+    Vector3 step = Vector3::MoveTowards({0, 0, 0}, {10, 0, 0}, 2);
+    EXPECT_FLOAT_EQ(step.x, 2);
+    EXPECT_TRUE(Vector3::MoveTowards(t, t, 0) == t);
+}
+
+TEST(MathTest, EulerConventionsAreLeftHandedYawClockwise) {
+    auto facing = [](float yaw) { return Quaternion::Euler(0, yaw, 0) * Vector3::forward(); };
+    EXPECT_TRUE(facing(0) == Vector3(0, 0, 1));
+    EXPECT_TRUE(facing(90) == Vector3(1, 0, 0));
+    EXPECT_TRUE(facing(180) == Vector3(0, 0, -1));
+    EXPECT_NEAR(Mathf::Heading(1, 0), 90, 1e-4);
+    // Pitch down is positive x.
+    Vector3 down = Quaternion::Euler(90, 0, 0) * Vector3::forward();
+    EXPECT_TRUE(down == Vector3(0, -1, 0));
+    Vector3 e = Quaternion::Euler(20, 30, 40).EulerAngles();
+    EXPECT_NEAR(e.x, 20, 1e-3);
+    EXPECT_NEAR(e.y, 30, 1e-3);
+    EXPECT_NEAR(e.z, 40, 1e-3);
+    Quaternion look = Quaternion::LookRotation({1, 0, 0});
+    EXPECT_NEAR(look.EulerAngles().y, 90, 1e-3);
+}
+
+TEST(MathTest, VectorEqualityAndNormalize) {
+    EXPECT_TRUE(Vector3(1, 1, 1) == Vector3(1, 1, 1.000001f));
+    EXPECT_FALSE(Vector3(1, 1, 1) == Vector3(1, 1, 1.001f));
+    EXPECT_FALSE(Vector3(NAN, 0, 0) == Vector3(NAN, 0, 0));
+    EXPECT_TRUE(Vector3(1e-6f, 0, 0).Normalized() == Vector3::zero());
+}
+
+TEST(RandomTest, RangesAndRepeatability) {
+    Random::InitState(42);
+    std::vector<int> first;
+    bool sawMin = false, sawMaxMinusOne = false;
+    for (int i = 0; i < 1000; ++i) {
+        int v = Random::Range(0, 5);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 5);
+        sawMin |= v == 0;
+        sawMaxMinusOne |= v == 4;
+        if (i < 10) first.push_back(v);
+        float f = Random::Range(-1.0f, 1.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+    }
+    EXPECT_TRUE(sawMin && sawMaxMinusOne);
+    EXPECT_EQ(Random::Range(3, 3), 3);
+    EXPECT_EQ(Random::Range(2.5f, 2.5f), 2.5f);
+    Random::InitState(42);
+    for (int v : first) {
+        EXPECT_EQ(Random::Range(0, 5), v);
+        Random::Range(-1.0f, 1.0f);  // the same draws in the same order
+    }
+}
+
+}  // namespace
+}  // namespace zapper
