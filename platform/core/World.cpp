@@ -10,7 +10,15 @@ namespace zapper {
 
 namespace {
 World* g_current = nullptr;
+// Generations come from one counter for the whole process, so a handle kept
+// in a class-wide field never resolves to an object of a later world (tests
+// make many) or to a later occupant of its slot.
+uint32_t g_nextGeneration = 1;
+uint32_t NextGeneration() {
+    if (g_nextGeneration == 0) g_nextGeneration = 1;  // 0 never names a live object
+    return g_nextGeneration++;
 }
+}  // namespace
 
 World::World(std::string contentRoot)
     : previous_(g_current), content_(std::move(contentRoot)), routines_(clock) {
@@ -150,6 +158,7 @@ void World::Register(Object& object) {
         index = uint32_t(slots_.size());
         slots_.emplace_back();
     }
+    slots_[index].generation = NextGeneration();
     slots_[index].object = &object;
     object.id_ = {index, slots_[index].generation};
     object.serial_ = nextSerial_++;
@@ -158,7 +167,7 @@ void World::Register(Object& object) {
 void World::Release(Object& object) {
     Slot& s = slots_[object.id_.index];
     s.object = nullptr;
-    if (++s.generation == 0) s.generation = 1;  // 0 never names a live object
+    s.generation = NextGeneration();
     freeSlots_.push_back(object.id_.index);
 }
 
