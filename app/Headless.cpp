@@ -28,17 +28,20 @@ int RunHeadless(const Options& options) {
     if (!ConfigureEngine(world, options)) return 1;
 
     if (!world.LoadFirstScene(options.scene, &Bootstrapper::Execute)) {
-        std::fprintf(stderr, "zapper: cannot start: the first scene \"%s\" did not load (see the log above)\n",
-                     options.scene.c_str());
+        std::fprintf(
+            stderr,
+            "zapper: cannot start: the first scene \"%s\" did not load (see the log above)\n",
+            options.scene.c_str());
         return 1;
     }
     if (!GameManager::intance) {
-        std::fprintf(stderr, "zapper: cannot start: no game manager (the \"GameManager\" template is missing or broken)\n");
+        std::fprintf(stderr,
+                     "zapper: cannot start: no game manager (the \"GameManager\" template is "
+                     "missing or broken)\n");
         return 1;
     }
     world.RunFrames(options.frames, options.frameTime);
-    if (options.stateHash)
-        std::printf("state-hash %016" PRIx64 "\n", HashWorldState(world));
+    if (options.stateHash) std::printf("state-hash %016" PRIx64 "\n", HashWorldState(world));
     return 0;
 }
 

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.headless) {
-        std::fprintf(stderr, "zapper: this build has no window front end yet; run with --headless\n");
+        std::fprintf(stderr,
+                     "zapper: this build has no window front end yet; run with --headless\n");
         return 2;
     }
     return zapper::RunHeadless(options);

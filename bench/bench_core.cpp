@@ -11,7 +11,7 @@ namespace {
 
 class Ticker : public Component {
     ZAPPER_COMPONENT(Ticker, Component)
-public:
+  public:
     int ticks = 0;
     void Update() override { benchmark::DoNotOptimize(++ticks); }
     Routine Forever() {

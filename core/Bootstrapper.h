@@ -5,7 +5,7 @@
 namespace zapper {
 
 class Bootstrapper {
-public:
+  public:
     static void Execute();
 };
 

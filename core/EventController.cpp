@@ -31,7 +31,8 @@ void GameEvent::Unsubscribe(const EventHandler& h) {
 }
 
 void GameEvent::DropDead() {
-    if (!list_ || std::all_of(list_->begin(), list_->end(), [](auto& h) { return h.TargetAlive(); }))
+    if (!list_ ||
+        std::all_of(list_->begin(), list_->end(), [](auto& h) { return h.TargetAlive(); }))
         return;
     auto next = std::make_shared<List>(*list_);
     std::erase_if(*next, [](const EventHandler& h) { return !h.TargetAlive(); });
@@ -47,6 +48,8 @@ void GameEvent::Raise() {
     if (sawDead) DropDead();
 }
 
-void EventController::Awake() { eventManager = this; }
+void EventController::Awake() {
+    eventManager = this;
+}
 
 }  // namespace zapper

@@ -16,7 +16,7 @@
 namespace zapper {
 
 class EventHandler {
-public:
+  public:
     template <auto Method, class T>
     static EventHandler Of(T* target) {
         EventHandler h;
@@ -31,7 +31,7 @@ public:
     // Calls the operation; false when the target is gone.
     bool Invoke() const;
 
-private:
+  private:
     template <auto Method>
     static constexpr char kKey = 0;  // one address per operation
 
@@ -42,14 +42,14 @@ private:
 
 // One event's subscribers.
 class GameEvent {
-public:
+  public:
     void Subscribe(const EventHandler& h);
     // Removes the last copy of an equal handler; nothing if there is none.
     void Unsubscribe(const EventHandler& h);
     void Raise();
     size_t Count() const { return list_ ? list_->size() : 0; }
 
-private:
+  private:
     using List = std::vector<EventHandler>;
     void DropDead();
     std::shared_ptr<const List> list_;  // null behaves as empty
@@ -57,7 +57,7 @@ private:
 
 class EventController : public Component {
     ZAPPER_COMPONENT(EventController, Component)
-public:
+  public:
     // The registered hub; every hub created replaces it.
     static Ref<EventController> eventManager;
 

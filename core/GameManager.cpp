@@ -38,12 +38,16 @@ void GameManager::Start() {
     Application::SetTargetFrameRate(60);
     Component* levelConfig = FindConfiguration(gameObject(), "LevelConfig");
     if (!levelConfig) {
-        Log::Error("GameManager: no LevelConfig in the game manager's hierarchy; the saved level is not restored");
+        Log::Error(
+            "GameManager: no LevelConfig in the game manager's hierarchy; the saved level is not "
+            "restored");
         return;
     }
     Component* playerConfig = FindConfiguration(gameObject(), "PlayerConfig");
     if (!playerConfig) {
-        Log::Error("GameManager: no PlayerConfig in the game manager's hierarchy; skills and skins are not restored");
+        Log::Error(
+            "GameManager: no PlayerConfig in the game manager's hierarchy; skills and skins are "
+            "not restored");
         return;
     }
 }

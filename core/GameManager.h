@@ -9,7 +9,7 @@ namespace zapper {
 
 class GameManager : public Component {
     ZAPPER_COMPONENT(GameManager, Component)
-public:
+  public:
     // The first game manager created; later ones are neither registered nor removed.
     static Ref<GameManager> intance;
     // Camera look input: true the pointer path, false the touch path.

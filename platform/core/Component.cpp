@@ -17,24 +17,38 @@ const ComponentType& Component::StaticType() {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_->CompareTag(t);
+}
 
-void Component::SetEnabled(bool on) { World::Current().SetEnabled(*this, on); }
+void Component::SetEnabled(bool on) {
+    World::Current().SetEnabled(*this, on);
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_->activeInHierarchy();
+}
 
 void Component::StartCoroutine(Routine routine) {
     if (!gameObject_->activeInHierarchy()) {
-        Log::Warning("Coroutine couldn't be started because the game object '" + gameObject_->name() +
-                     "' is inactive");
+        Log::Warning("Coroutine couldn't be started because the game object '" +
+                     gameObject_->name() + "' is inactive");
         return;
     }
     World::Current().routines().Start(*this, std::move(routine));
 }
 
-void Component::StopAllCoroutines() { World::Current().routines().StopAll(*this); }
+void Component::StopAllCoroutines() {
+    World::Current().routines().StopAll(*this);
+}
 
 }  // namespace zapper

@@ -19,7 +19,7 @@ class Collider;
 struct Collision;
 
 class Component : public Object {
-public:
+  public:
     using Self = Component;
     static const ComponentType& StaticType();
     virtual const ComponentType& Type() const { return StaticType(); }
@@ -64,7 +64,7 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     friend class RoutineScheduler;
@@ -111,14 +111,14 @@ ComponentType MakeComponentType(const char* name, Describe describe) {
     for (FieldInfo& f : list.Fields()) {
         auto read = f.read;
         auto write = f.write;
-        t.fields.push_back(FieldInfo{
-            f.name,
-            [read](void* o, const Json& j, LoadContext& ctx) {
-                read(static_cast<T*>(static_cast<Component*>(o)), j, ctx);
-            },
-            [write](const void* o) {
-                return write(static_cast<const T*>(static_cast<const Component*>(o)));
-            }});
+        t.fields.push_back(
+            FieldInfo{f.name,
+                      [read](void* o, const Json& j, LoadContext& ctx) {
+                          read(static_cast<T*>(static_cast<Component*>(o)), j, ctx);
+                      },
+                      [write](const void* o) {
+                          return write(static_cast<const T*>(static_cast<const Component*>(o)));
+                      }});
     }
     return t;
 }

@@ -23,12 +23,12 @@ enum StepBits : uint32_t {
 };
 
 class ComponentType {
-public:
+  public:
     std::string name;
     const ComponentType* base = nullptr;
-    std::vector<FieldInfo> fields;              // this class's own, in declaration order
+    std::vector<FieldInfo> fields;                     // this class's own, in declaration order
     std::unique_ptr<Component> (*create)() = nullptr;  // null for abstract classes
-    uint32_t steps = 0;                         // StepBits this class (or a base) overrides
+    uint32_t steps = 0;                                // StepBits this class (or a base) overrides
 
     bool IsA(const ComponentType& other) const {
         for (const ComponentType* t = this; t; t = t->base)
@@ -49,25 +49,27 @@ const ComponentType* Find(std::string_view name);
 }  // namespace zapper
 
 // In the class body, first line:  ZAPPER_COMPONENT(TvNormal, Enemy)
-#define ZAPPER_COMPONENT(Class, BaseClass)                                    \
-public:                                                                       \
-    using Self = Class;                                                       \
-    using Base = BaseClass;                                                   \
-    static const ::zapper::ComponentType& StaticType();                       \
-    const ::zapper::ComponentType& Type() const override { return StaticType(); } \
-                                                                              \
-private:
+#define ZAPPER_COMPONENT(Class, BaseClass)                 \
+  public:                                                  \
+    using Self = Class;                                    \
+    using Base = BaseClass;                                \
+    static const ::zapper::ComponentType& StaticType();    \
+    const ::zapper::ComponentType& Type() const override { \
+        return StaticType();                               \
+    }                                                      \
+                                                           \
+  private:
 
 // In the source file:
 //   ZAPPER_DEFINE_COMPONENT(TvNormal, [](zapper::FieldList<TvNormal>& f) {
 //       f.Field("speed", &TvNormal::speed);
 //   })
 // The field describer is optional.
-#define ZAPPER_DEFINE_COMPONENT(Class, ...)                                                  \
-    const ::zapper::ComponentType& Class::StaticType() {                                     \
-        static const ::zapper::ComponentType type =                                          \
-            ::zapper::MakeComponentType<Class>(#Class __VA_OPT__(, ) __VA_ARGS__);           \
-        return type;                                                                         \
-    }                                                                                        \
-    [[maybe_unused]] static const bool zapperRegistered##Class =                             \
+#define ZAPPER_DEFINE_COMPONENT(Class, ...)                                        \
+    const ::zapper::ComponentType& Class::StaticType() {                           \
+        static const ::zapper::ComponentType type =                                \
+            ::zapper::MakeComponentType<Class>(#Class __VA_OPT__(, ) __VA_ARGS__); \
+        return type;                                                               \
+    }                                                                              \
+    [[maybe_unused]] static const bool zapperRegistered##Class =                   \
         ::zapper::ComponentRegistry::Add(Class::StaticType())

@@ -16,7 +16,8 @@ std::string DefaultContentRoot() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (fs::path p : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"})
+        for (fs::path p :
+             {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"})
             if (fs::is_directory(p / "scenes", ec)) return p.string();
     }
 #ifdef ZAPPER_CONTENT_DIR
@@ -54,13 +55,15 @@ bool Content::HasScene(std::string_view name) const {
 }
 bool Content::HasTemplate(std::string_view name) const {
     std::error_code ec;
-    return templates_.count(name) || (SafeName(name) && fs::is_regular_file(TemplatePath(name), ec));
+    return templates_.count(name) ||
+           (SafeName(name) && fs::is_regular_file(TemplatePath(name), ec));
 }
 
 const Json& Content::Load(std::map<std::string, Json, std::less<>>& cache, const std::string& path,
                           std::string_view name) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    if (!SafeName(name)) throw ContentError(path + ": not a valid content name \"" + std::string(name) + "\"");
+    if (!SafeName(name))
+        throw ContentError(path + ": not a valid content name \"" + std::string(name) + "\"");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(path + ": file not found");
     std::stringstream text;
@@ -69,11 +72,14 @@ const Json& Content::Load(std::map<std::string, Json, std::less<>>& cache, const
         Json doc = Json::parse(text.str());
         return cache.emplace(std::string(name), std::move(doc)).first->second;
     } catch (const Json::parse_error& e) {
-        throw ContentError(path + ": broken JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+        throw ContentError(path + ": broken JSON at byte " + std::to_string(e.byte) + ": " +
+                           e.what());
     }
 }
 
-const Json& Content::Scene(std::string_view name) { return Load(scenes_, ScenePath(name), name); }
+const Json& Content::Scene(std::string_view name) {
+    return Load(scenes_, ScenePath(name), name);
+}
 const Json& Content::Template(std::string_view name) {
     return Load(templates_, TemplatePath(name), name);
 }

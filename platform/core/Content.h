@@ -15,7 +15,7 @@ namespace zapper {
 std::string DefaultContentRoot();
 
 class Content {
-public:
+  public:
     explicit Content(std::string root) : root_(std::move(root)) {}
     const std::string& root() const { return root_; }
     void SetRoot(std::string root);
@@ -30,10 +30,14 @@ public:
     const Json& Scene(std::string_view name);
     const Json& Template(std::string_view name);
 
-    void AddScene(std::string name, Json document) { scenes_[std::move(name)] = std::move(document); }
-    void AddTemplate(std::string name, Json document) { templates_[std::move(name)] = std::move(document); }
+    void AddScene(std::string name, Json document) {
+        scenes_[std::move(name)] = std::move(document);
+    }
+    void AddTemplate(std::string name, Json document) {
+        templates_[std::move(name)] = std::move(document);
+    }
 
-private:
+  private:
     const Json& Load(std::map<std::string, Json, std::less<>>& cache, const std::string& path,
                      std::string_view name);
 

@@ -6,7 +6,8 @@ std::string LoadContext::Where() const {
     std::string s = file.empty() ? std::string("<content>") : file;
     s += ":";
     if (!objectPath.empty()) s += " object '" + objectPath + "'";
-    if (!component.empty()) s += (objectPath.empty() ? " " : ", ") + std::string("component '") + component + "'";
+    if (!component.empty())
+        s += (objectPath.empty() ? " " : ", ") + std::string("component '") + component + "'";
     if (!field.empty()) s += ", field '" + field + "'";
     return s;
 }

@@ -13,14 +13,14 @@ namespace zapper {
 class GameObject;
 
 class ContentError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // Where a value is being read from, for messages, and the references that
 // can only be resolved once every object of the file exists.
 class LoadContext {
-public:
+  public:
     std::string file;
     std::string objectPath;
     std::string component;

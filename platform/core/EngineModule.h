@@ -7,7 +7,7 @@ namespace zapper {
 class World;
 
 class EngineModule {
-public:
+  public:
     virtual ~EngineModule() = default;
     // Phase 1: gather input for this frame.
     virtual void BeginFrame(World&) {}

@@ -4,7 +4,8 @@
 
 namespace zapper {
 
-void ReadRecord(const std::vector<FieldInfo>& fields, void* owner, const Json& j, LoadContext& ctx) {
+void ReadRecord(const std::vector<FieldInfo>& fields, void* owner, const Json& j,
+                LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected an object, got " + j.dump());
     std::string outer = ctx.field;
     for (auto& [key, value] : j.items()) {

@@ -45,20 +45,22 @@ struct FieldInfo {
 
 template <class Owner>
 class FieldList {
-public:
+  public:
     template <class M>
     FieldList& Field(std::string name, M Owner::*member) {
-        fields_.push_back(FieldInfo{
-            std::move(name),
-            [member](void* o, const Json& j, LoadContext& ctx) {
-                FieldCodec<M>::Read(j, static_cast<Owner*>(o)->*member, ctx);
-            },
-            [member](const void* o) { return FieldCodec<M>::Write(static_cast<const Owner*>(o)->*member); }});
+        fields_.push_back(
+            FieldInfo{std::move(name),
+                      [member](void* o, const Json& j, LoadContext& ctx) {
+                          FieldCodec<M>::Read(j, static_cast<Owner*>(o)->*member, ctx);
+                      },
+                      [member](const void* o) {
+                          return FieldCodec<M>::Write(static_cast<const Owner*>(o)->*member);
+                      }});
         return *this;
     }
     std::vector<FieldInfo>& Fields() { return fields_; }
 
-private:
+  private:
     std::vector<FieldInfo> fields_;
 };
 
@@ -113,12 +115,16 @@ void ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, Loa
 
 template <>
 struct FieldCodec<Vector2> {
-    static void Read(const Json& j, Vector2& v, LoadContext& ctx) { ReadFloats(j, &v.x, 2, 2, ctx); }
+    static void Read(const Json& j, Vector2& v, LoadContext& ctx) {
+        ReadFloats(j, &v.x, 2, 2, ctx);
+    }
     static Json Write(const Vector2& v) { return Json::array({v.x, v.y}); }
 };
 template <>
 struct FieldCodec<Vector3> {
-    static void Read(const Json& j, Vector3& v, LoadContext& ctx) { ReadFloats(j, &v.x, 3, 3, ctx); }
+    static void Read(const Json& j, Vector3& v, LoadContext& ctx) {
+        ReadFloats(j, &v.x, 3, 3, ctx);
+    }
     static Json Write(const Vector3& v) { return Json::array({v.x, v.y, v.z}); }
 };
 // Rotations are written as Euler angles in degrees.
@@ -156,7 +162,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
                 }
             ctx.Fail("unknown value \"" + s + "\"");
         }
-        if (j.is_number_integer() && j.get<long long>() >= 0 && size_t(j.get<long long>()) < names.size()) {
+        if (j.is_number_integer() && j.get<long long>() >= 0 &&
+            size_t(j.get<long long>()) < names.size()) {
             v = E(j.get<int>());
             return;
         }
@@ -186,7 +193,9 @@ struct FieldCodec<std::vector<T>> {
 };
 
 template <class T>
-concept DescribedRecord = requires(FieldList<T>& f) { RecordFields<T>::Describe(f); };
+concept DescribedRecord = requires(FieldList<T>& f) {
+    RecordFields<T>::Describe(f);
+};
 
 template <DescribedRecord T>
 struct FieldCodec<T> {

@@ -7,9 +7,15 @@ namespace zapper {
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 GameObject::~GameObject() = default;
 
-void GameObject::SetName(std::string name) { World::Current().RenameObject(*this, std::move(name)); }
-void GameObject::SetTag(std::string tag) { World::Current().RetagObject(*this, std::move(tag)); }
-void GameObject::SetActive(bool active) { World::Current().SetActive(*this, active); }
+void GameObject::SetName(std::string name) {
+    World::Current().RenameObject(*this, std::move(name));
+}
+void GameObject::SetTag(std::string tag) {
+    World::Current().RetagObject(*this, std::move(tag));
+}
+void GameObject::SetActive(bool active) {
+    World::Current().SetActive(*this, active);
+}
 void GameObject::OnParentChanged() {
     if (live_) World::Current().OnParentChanged(*this);
 }
@@ -32,16 +38,22 @@ Component* GameObject::GetComponent(const ComponentType& type) const {
     return nullptr;
 }
 
-Component* GameObject::GetComponentInChildren(const ComponentType& type, bool includeInactive) const {
+Component* GameObject::GetComponentInChildren(const ComponentType& type,
+                                              bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     if (Component* c = GetComponent(type)) return c;
     for (Transform* child : transform_.children())
-        if (Component* c = child->gameObject().GetComponentInChildren(type, includeInactive)) return c;
+        if (Component* c = child->gameObject().GetComponentInChildren(type, includeInactive))
+            return c;
     return nullptr;
 }
 
-GameObject* GameObject::Find(std::string_view name) { return World::Current().FindByName(name); }
-GameObject* GameObject::FindWithTag(std::string_view tag) { return World::Current().FindWithTag(tag); }
+GameObject* GameObject::Find(std::string_view name) {
+    return World::Current().FindByName(name);
+}
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    return World::Current().FindWithTag(tag);
+}
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     return World::Current().FindAllWithTag(tag);
 }

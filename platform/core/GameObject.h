@@ -14,7 +14,7 @@
 namespace zapper {
 
 class GameObject final : public Object {
-public:
+  public:
     explicit GameObject(std::string name);
     ~GameObject() override;
 
@@ -65,7 +65,7 @@ public:
     // Called by Transform when the parent changes.
     void OnParentChanged();
 
-private:
+  private:
     friend class World;
     void AttachComponent(std::unique_ptr<Component> c, const ComponentType& type);
 
@@ -76,8 +76,8 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyMarked_ = false;
     bool keepAcrossLoads_ = false;
-    bool live_ = false;   // registered with the world and not yet removed
-    bool asleep_ = false; // being built from content: components wait to wake
+    bool live_ = false;    // registered with the world and not yet removed
+    bool asleep_ = false;  // being built from content: components wait to wake
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

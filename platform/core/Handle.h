@@ -26,14 +26,13 @@ Object* ResolveObject(ObjectId id);
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object);
     Ref(T& object) : Ref(&object) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : id_(other.Id()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : id_(other.Id()) {}
 
     // Builds a handle from a raw id; the caller vouches that it names a T.
     static Ref FromId(ObjectId id) {
@@ -57,7 +56,7 @@ public:
     // Same slot and generation: two handles to the same object, alive or not.
     bool operator==(const Ref& o) const { return id_ == o.id_; }
 
-private:
+  private:
     ObjectId id_;
 };
 

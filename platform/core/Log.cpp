@@ -19,9 +19,12 @@ int g_nextSinkId = 1;
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -38,9 +41,15 @@ void Write(LogLevel level, std::string_view message) {
     auto snapshot = sinks;
     for (auto& s : snapshot) s.sink(entry);
 }
-void Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 int AddSink(Sink sink) {
     int id = g_nextSinkId++;
@@ -55,7 +64,9 @@ void RemoveSink(int id) {
 
 CapturingLogSink::CapturingLogSink()
     : id_(Log::AddSink([this](const LogEntry& e) { entries_.push_back(e); })) {}
-CapturingLogSink::~CapturingLogSink() { Log::RemoveSink(id_); }
+CapturingLogSink::~CapturingLogSink() {
+    Log::RemoveSink(id_);
+}
 
 bool CapturingLogSink::Contains(LogLevel level, std::string_view text) const {
     return Count(level, text) > 0;

@@ -33,7 +33,7 @@ void RemoveSink(int id);
 
 // Installs itself for its lifetime and keeps every message, for tests.
 class CapturingLogSink {
-public:
+  public:
     CapturingLogSink();
     ~CapturingLogSink();
     CapturingLogSink(const CapturingLogSink&) = delete;
@@ -45,7 +45,7 @@ public:
     int Count(LogLevel level, std::string_view text) const;
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     std::vector<LogEntry> entries_;
     int id_;
 };

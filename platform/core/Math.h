@@ -55,7 +55,9 @@ struct Vector3 {
     // The result is `target` exactly once it is within `maxDelta`.
     static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta);
 };
-inline Vector3 operator*(float s, Vector3 v) { return v * s; }
+inline Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
 
 // Unit quaternion (x, y, z, w).
 struct Quaternion {
@@ -71,7 +73,9 @@ struct Quaternion {
     // Rotation whose forward is `forward` and whose up is as close to `up` as it can be.
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
     static float Angle(Quaternion a, Quaternion b);
-    static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Dot(Quaternion a, Quaternion b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);  // t clamped to 0..1
 

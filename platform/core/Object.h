@@ -5,7 +5,7 @@
 namespace zapper {
 
 class Object {
-public:
+  public:
     Object() = default;
     virtual ~Object() = default;
     Object(const Object&) = delete;
@@ -15,7 +15,7 @@ public:
     // Creation order across the whole run; finds and steps follow it.
     uint64_t Serial() const { return serial_; }
 
-private:
+  private:
     friend class World;
     ObjectId id_;
     uint64_t serial_ = 0;

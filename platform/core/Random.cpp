@@ -13,7 +13,9 @@ std::mt19937& Engine() {
 }
 }  // namespace
 
-void InitState(uint64_t seed) { Engine().seed(uint32_t(seed ^ (seed >> 32))); }
+void InitState(uint64_t seed) {
+    Engine().seed(uint32_t(seed ^ (seed >> 32)));
+}
 
 int Range(int min, int max) {
     if (max <= min) return min;
@@ -26,6 +28,8 @@ float Range(float min, float max) {
     return min + (max - min) * t;
 }
 
-float value() { return Range(0.0f, 1.0f); }
+float value() {
+    return Range(0.0f, 1.0f);
+}
 
 }  // namespace zapper::Random

@@ -20,7 +20,7 @@ enum class WaitKind { None, Seconds, SecondsRealtime, Frame, FixedStep };
 struct RoutineState;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineState* state = nullptr;  // set once the scheduler adopts it
         std::exception_ptr error;
@@ -49,7 +49,7 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -66,14 +66,20 @@ struct RoutineAwaiter {
 
 // Resumes in the first frame after `seconds` of scaled time have passed,
 // counted from the end of the frame that started the wait.
-inline RoutineAwaiter WaitForSeconds(double seconds) { return {WaitKind::Seconds, seconds}; }
+inline RoutineAwaiter WaitForSeconds(double seconds) {
+    return {WaitKind::Seconds, seconds};
+}
 // As WaitForSeconds, on the unscaled clock (goes on while the time scale is 0).
 inline RoutineAwaiter WaitForSecondsRealtime(double seconds) {
     return {WaitKind::SecondsRealtime, seconds};
 }
 // Resumes in the next frame's routine phase.
-inline RoutineAwaiter NextFrame() { return {WaitKind::Frame, 0}; }
+inline RoutineAwaiter NextFrame() {
+    return {WaitKind::Frame, 0};
+}
 // Resumes after the next fixed step's contact messages.
-inline RoutineAwaiter WaitForFixedUpdate() { return {WaitKind::FixedStep, 0}; }
+inline RoutineAwaiter WaitForFixedUpdate() {
+    return {WaitKind::FixedStep, 0};
+}
 
 }  // namespace zapper

@@ -116,10 +116,14 @@ void RoutineScheduler::ResumeFrameWaits() {
     ResumeWhere([&](const RoutineState& st) {
         if (st.waitFrame >= frame) return false;
         switch (st.wait) {
-            case WaitKind::Frame: return true;
-            case WaitKind::Seconds: return end + kSlack >= st.wakeTime;
-            case WaitKind::SecondsRealtime: return endReal + kSlack >= st.wakeTime;
-            default: return false;
+            case WaitKind::Frame:
+                return true;
+            case WaitKind::Seconds:
+                return end + kSlack >= st.wakeTime;
+            case WaitKind::SecondsRealtime:
+                return endReal + kSlack >= st.wakeTime;
+            default:
+                return false;
         }
     });
 }

@@ -15,16 +15,16 @@ struct RoutineState {
     Routine::Handle handle;
     Component* owner = nullptr;  // valid while the routine is alive
     WaitKind wait = WaitKind::None;
-    double wakeTime = 0;        // for Seconds / SecondsRealtime
-    int64_t waitFrame = 0;      // frame in which the wait began (-1: before the first)
-    uint64_t waitFixedStep = 0; // fixed step counter when the wait began
+    double wakeTime = 0;         // for Seconds / SecondsRealtime
+    int64_t waitFrame = 0;       // frame in which the wait began (-1: before the first)
+    uint64_t waitFixedStep = 0;  // fixed step counter when the wait began
     bool running = false;
     bool finished = false;
     bool cancelRequested = false;  // stopped while running; ends when it next suspends
 };
 
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const Clock& clock) : clock_(clock) {}
     ~RoutineScheduler();
 
@@ -40,7 +40,7 @@ public:
     // Called from a suspending awaiter.
     void Suspend(RoutineState& state, WaitKind kind, double seconds);
 
-private:
+  private:
     void Resume(RoutineState& state);
     void Finish(RoutineState& state);
     template <class Due>

@@ -28,14 +28,14 @@ GameObject* FindDescendant(GameObject& root, std::string_view path) {
 }
 
 class Builder {
-public:
+  public:
     Builder(World& world, std::vector<GameObject*>& built) : world_(world), built_(built) {}
 
-    GameObject* Object(const Json& desc, Transform* parent, LoadContext& ctx, const std::string& parentPath,
-                       int depth);
+    GameObject* Object(const Json& desc, Transform* parent, LoadContext& ctx,
+                       const std::string& parentPath, int depth);
     GameObject* Template(std::string_view name, Transform* parent, int depth);
 
-private:
+  private:
     void Components(GameObject& object, const Json& list, LoadContext& ctx);
 
     World& world_;
@@ -67,7 +67,8 @@ GameObject* Builder::Object(const Json& desc, Transform* parent, LoadContext& ct
         object = Template(it->get<std::string>(), parent, depth + 1);
     } else {
         auto name = desc.find("name");
-        if (name == desc.end() || !name->is_string()) ctx.Fail("every object needs a \"name\" string");
+        if (name == desc.end() || !name->is_string())
+            ctx.Fail("every object needs a \"name\" string");
         object = &world_.CreateObject(name->get<std::string>(), true);
         built_.push_back(object);
         if (parent) object->transform().SetParent(parent, false);
@@ -81,15 +82,19 @@ GameObject* Builder::Object(const Json& desc, Transform* parent, LoadContext& ct
 
     for (auto& [key, value] : desc.items()) {
         ctx.field = key;
-        if (key == "name" || key == "template" || key == "components" || key == "children") continue;
+        if (key == "name" || key == "template" || key == "components" || key == "children")
+            continue;
         if (key == "tag") {
             if (!value.is_string()) ctx.Fail("expected a tag string");
             object->SetTag(value.get<std::string>());
         } else if (key == "layer") {
             int layer = -1;
-            if (value.is_string()) layer = LayerMask::NameToLayer(value.get<std::string>());
-            else if (value.is_number_integer()) layer = value.get<int>();
-            if (layer < 0 || layer >= LayerMask::kLayerCount) ctx.Fail("unknown layer " + value.dump());
+            if (value.is_string())
+                layer = LayerMask::NameToLayer(value.get<std::string>());
+            else if (value.is_number_integer())
+                layer = value.get<int>();
+            if (layer < 0 || layer >= LayerMask::kLayerCount)
+                ctx.Fail("unknown layer " + value.dump());
             object->SetLayer(layer);
         } else if (key == "active") {
             bool active = true;
@@ -129,7 +134,8 @@ void Builder::Components(GameObject& object, const Json& list, LoadContext& ctx)
         ctx.field.clear();
         if (!desc.is_object()) ctx.Fail("a component must be a JSON object");
         auto typeName = desc.find("type");
-        if (typeName == desc.end() || !typeName->is_string()) ctx.Fail("every component needs a \"type\"");
+        if (typeName == desc.end() || !typeName->is_string())
+            ctx.Fail("every component needs a \"type\"");
         ctx.component = typeName->get<std::string>();
         const ComponentType* type = ComponentRegistry::Find(ctx.component);
         if (!type) ctx.Fail("unknown component type");
@@ -171,7 +177,8 @@ void BuildScene(World& world, std::string_view sceneName, std::vector<GameObject
             ctx.Fail("unknown key");
         }
     auto objects = doc.find("objects");
-    if (objects == doc.end() || !objects->is_array()) ctx.Fail("a scene needs an \"objects\" array");
+    if (objects == doc.end() || !objects->is_array())
+        ctx.Fail("a scene needs an \"objects\" array");
 
     Builder builder(world, built);
     std::vector<GameObject*> roots;
@@ -180,7 +187,8 @@ void BuildScene(World& world, std::string_view sceneName, std::vector<GameObject
         std::string_view first = path.substr(0, slash);
         for (GameObject* r : roots)
             if (r->name() == first)
-                return slash == std::string_view::npos ? r : FindDescendant(*r, path.substr(slash + 1));
+                return slash == std::string_view::npos ? r
+                                                       : FindDescendant(*r, path.substr(slash + 1));
         return nullptr;
     };
     for (const Json& desc : *objects) roots.push_back(builder.Object(desc, nullptr, ctx, "", 0));

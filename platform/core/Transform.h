@@ -12,7 +12,7 @@ namespace zapper {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     GameObject& gameObject() const { return *owner_; }
@@ -44,7 +44,9 @@ public:
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
     // Adds Euler angles in local space.
-    void Rotate(Vector3 eulerDeg) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDeg)); }
+    void Rotate(Vector3 eulerDeg) {
+        SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDeg));
+    }
     void LookAt(Vector3 worldTarget, Vector3 up = Vector3::up());
 
     Transform* parent() const { return parent_; }
@@ -57,7 +59,7 @@ public:
     // A direct or deeper child with this name, or null.
     Transform* Find(std::string_view name) const;
 
-private:
+  private:
     friend class World;
     GameObject* owner_;
     Transform* parent_ = nullptr;

@@ -28,7 +28,8 @@ World::World(std::string contentRoot)
 
 World::~World() {
     // Tear down without callbacks into game code: the run is over.
-    while (!objects_.empty()) RemoveTree(objects_.begin()->second->transform().root().gameObject(), false);
+    while (!objects_.empty())
+        RemoveTree(objects_.begin()->second->transform().root().gameObject(), false);
     modules_.clear();
     g_current = previous_;
 }
@@ -37,7 +38,9 @@ World& World::Current() {
     assert(g_current && "no world exists");
     return *g_current;
 }
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
 
 Object* ResolveObject(ObjectId id) {
     return g_current ? g_current->Resolve(id) : nullptr;
@@ -252,12 +255,14 @@ void World::DiscardUnwoken(const std::vector<GameObject*>& built) {
 
 void World::RecomputeActive(GameObject& object, bool parentActive) {
     object.activeInHierarchy_ = parentActive && object.activeSelf_;
-    for (Transform* c : object.transform().children_) RecomputeActive(c->gameObject(), object.activeInHierarchy_);
+    for (Transform* c : object.transform().children_)
+        RecomputeActive(c->gameObject(), object.activeInHierarchy_);
 }
 
 void World::SetActive(GameObject& object, bool active) {
     if (object.activeSelf_ == active) return;
-    bool parentActive = !object.transform().parent() || object.transform().parent()->gameObject().activeInHierarchy_;
+    bool parentActive = !object.transform().parent() ||
+                        object.transform().parent()->gameObject().activeInHierarchy_;
     object.activeSelf_ = active;
     if (!parentActive) return;  // nothing changes below an inactive parent
     if (active)
@@ -430,15 +435,19 @@ void World::Sweep() {
         });
         for (auto& t : due) {
             Object* o = Resolve(t.id);
-            if (auto* go = dynamic_cast<GameObject*>(o)) Destroy(*go);
-            else if (auto* c = dynamic_cast<Component*>(o)) Destroy(*c);
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                Destroy(*go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                Destroy(*c);
         }
     }
     // OnDestroy handlers may destroy more; they go in the same sweep.
     for (size_t i = 0; i < destroyQueue_.size(); ++i) {
         Object* o = Resolve(destroyQueue_[i]);
-        if (auto* go = dynamic_cast<GameObject*>(o)) RemoveTree(*go, true);
-        else if (auto* c = dynamic_cast<Component*>(o)) RemoveComponent(*c, true);
+        if (auto* go = dynamic_cast<GameObject*>(o))
+            RemoveTree(*go, true);
+        else if (auto* c = dynamic_cast<Component*>(o))
+            RemoveComponent(*c, true);
     }
     destroyQueue_.clear();
     CompactStepLists();
@@ -520,7 +529,8 @@ void World::RemoveTree(GameObject& root, bool callbacks) {
 
 // ---------------------------------------------------------------------------
 // Templates and scenes.
-GameObject* World::Instantiate(std::string_view templateName, Vector3 position, Quaternion rotation) {
+GameObject* World::Instantiate(std::string_view templateName, Vector3 position,
+                               Quaternion rotation) {
     std::vector<GameObject*> built;
     GameObject* root = nullptr;
     try {
@@ -550,7 +560,9 @@ GameObject* World::Instantiate(std::string_view templateName) {
     return root;
 }
 
-void World::LoadScene(std::string_view name) { requestedScene_ = std::string(name); }
+void World::LoadScene(std::string_view name) {
+    requestedScene_ = std::string(name);
+}
 
 bool World::LoadFirstScene(std::string_view name, const std::function<void()>& beforeAwake) {
     return LoadSceneNow(std::string(name), beforeAwake);
@@ -593,14 +605,20 @@ void Destroy(GameObject* object, float delay) {
 void Destroy(Component* component, float delay) {
     if (component) World::Current().Destroy(*component, delay);
 }
-void DontDestroyOnLoad(GameObject& object) { World::Current().DontDestroyOnLoad(object); }
+void DontDestroyOnLoad(GameObject& object) {
+    World::Current().DontDestroyOnLoad(object);
+}
 GameObject* Instantiate(std::string_view templateName, Vector3 position, Quaternion rotation) {
     return World::Current().Instantiate(templateName, position, rotation);
 }
 
 namespace SceneManager {
-void LoadScene(std::string_view name) { World::Current().LoadScene(name); }
-const std::string& ActiveSceneName() { return World::Current().activeSceneName(); }
+void LoadScene(std::string_view name) {
+    World::Current().LoadScene(name);
+}
+const std::string& ActiveSceneName() {
+    return World::Current().activeSceneName();
+}
 }  // namespace SceneManager
 
 }  // namespace zapper

@@ -21,7 +21,7 @@
 namespace zapper {
 
 class World {
-public:
+  public:
     // Becomes the current world until destroyed; `contentRoot` holds
     // scenes/ and templates/.
     explicit World(std::string contentRoot = DefaultContentRoot());
@@ -92,7 +92,8 @@ public:
     }
 
     // Used by GameObject and Component.
-    void AttachComponent(GameObject& object, std::unique_ptr<Component> c, const ComponentType& type);
+    void AttachComponent(GameObject& object, std::unique_ptr<Component> c,
+                         const ComponentType& type);
     void SetActive(GameObject& object, bool active);
     void SetEnabled(Component& component, bool enabled);
     void RetagObject(GameObject& object, std::string tag);
@@ -105,7 +106,7 @@ public:
     // Removes objects that never woke, with no callbacks (a failed load).
     void DiscardUnwoken(const std::vector<GameObject*>& built);
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         std::unique_ptr<GameObject> owned;  // set for game objects

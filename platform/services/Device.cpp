@@ -23,8 +23,12 @@ Reachability AskSystem() {
 }
 }  // namespace
 
-Reachability InternetReachability() { return g_override ? *g_override : AskSystem(); }
+Reachability InternetReachability() {
+    return g_override ? *g_override : AskSystem();
+}
 
-void SetReachabilityOverride(std::optional<Reachability> value) { g_override = value; }
+void SetReachabilityOverride(std::optional<Reachability> value) {
+    g_override = value;
+}
 
 }  // namespace zapper::Device

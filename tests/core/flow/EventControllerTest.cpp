@@ -13,7 +13,7 @@ std::vector<std::string> g_trail;
 
 class Listener : public Component {
     ZAPPER_COMPONENT(Listener, Component)
-public:
+  public:
     std::string label = "l";
     GameEvent* event = nullptr;  // the event under test, for self-removal
     void A() { g_trail.push_back(label + ".A"); }
@@ -31,7 +31,7 @@ public:
 ZAPPER_DEFINE_COMPONENT(Listener);
 
 class EventControllerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_trail.clear(); }
     Listener& Make(const char* label) {
         auto& l = world.CreateObject(label).AddComponent<Listener>();

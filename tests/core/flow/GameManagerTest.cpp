@@ -25,7 +25,7 @@ TEST(GameManagerDefaultsTest, ClassWideDefaultsHoldBeforeAnyManagerExists) {
 // Scenes of its own in a temporary content folder; the game manager template
 // comes from the game's real content.
 class StartUpTest : public ::testing::Test {
-protected:
+  protected:
     StartUpTest()
         : root_(fs::temp_directory_path() /
                 ("zapper-startup-" + std::to_string(::getpid()) + "-" +
@@ -50,7 +50,8 @@ protected:
 };
 
 TEST_F(StartUpTest, BootstrapperMakesAKeptManagerRegisteredBeforeTheSceneWakes) {
-    WriteScene("First", R"({"objects": [{"name": "Hub", "components": [{"type": "EventController"}]}]})");
+    WriteScene("First",
+               R"({"objects": [{"name": "Hub", "components": [{"type": "EventController"}]}]})");
     WriteScene("Second", R"({"objects": []})");
     CapturingLogSink log;
     ASSERT_TRUE(world.LoadFirstScene("First", &Bootstrapper::Execute));
@@ -66,7 +67,8 @@ TEST_F(StartUpTest, BootstrapperMakesAKeptManagerRegisteredBeforeTheSceneWakes) 
 }
 
 TEST_F(StartUpTest, BootstrapperKeepsAManagerPlacedInTheFirstScene) {
-    WriteScene("First", R"({"objects": [{"name": "Placed", "components": [{"type": "GameManager"}]}]})");
+    WriteScene("First",
+               R"({"objects": [{"name": "Placed", "components": [{"type": "GameManager"}]}]})");
     CapturingLogSink log;
     ASSERT_TRUE(world.LoadFirstScene("First", &Bootstrapper::Execute));
     EXPECT_EQ(log.Count(LogLevel::Info, "Already have GameManager"), 1);
@@ -75,7 +77,8 @@ TEST_F(StartUpTest, BootstrapperKeepsAManagerPlacedInTheFirstScene) {
 }
 
 TEST_F(StartUpTest, ASecondManagerIsNeitherRegisteredNorRemoved) {
-    WriteScene("First", R"({"objects": [{"name": "Extra", "components": [{"type": "GameManager"}]}]})");
+    WriteScene("First",
+               R"({"objects": [{"name": "Extra", "components": [{"type": "GameManager"}]}]})");
     ASSERT_TRUE(world.LoadFirstScene("First"));
     GameManager* first = GameManager::intance.Get();
     ASSERT_NE(first, nullptr);
@@ -100,8 +103,9 @@ TEST_F(StartUpTest, CheckInternetConnectionIsFalseExactlyWithoutReachability) {
     WriteScene("First", R"({"objects": []})");
     ASSERT_TRUE(world.LoadFirstScene("First", &Bootstrapper::Execute));
     using R = Device::Reachability;
-    for (auto [state, expected] : {std::pair{R::NotReachable, false}, std::pair{R::ViaCarrierData, true},
-                                   std::pair{R::ViaLocalAreaNetwork, true}}) {
+    for (auto [state, expected] :
+         {std::pair{R::NotReachable, false}, std::pair{R::ViaCarrierData, true},
+          std::pair{R::ViaLocalAreaNetwork, true}}) {
         Device::SetReachabilityOverride(state);
         EXPECT_EQ(GameManager::intance->CheckInternetConnection(), expected);
     }

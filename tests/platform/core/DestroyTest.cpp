@@ -7,7 +7,7 @@ namespace zapper::testing {
 namespace {
 
 class DestroyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Journal().clear(); }
     World world;
 };
@@ -41,7 +41,8 @@ TEST_F(DestroyTest, DestroyingAParentRemovesChildrenWithDisableThenDestroy) {
     Destroy(&parent);
     world.Frame(1.0 / 60.0);
     std::vector<std::string> tail(Journal().end() - 4, Journal().end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}));
+    EXPECT_EQ(tail, (std::vector<std::string>{"p:OnDisable", "c:OnDisable", "p:OnDestroy",
+                                              "c:OnDestroy"}));
     EXPECT_FALSE(childRef);
     EXPECT_EQ(world.ObjectCount(), 0u);
 }

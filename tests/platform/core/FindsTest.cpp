@@ -20,21 +20,31 @@ TEST(FindsTest, TagRegistryMatchesAScanThroughRetagsActivationAndRemoval) {
     Random::InitState(7);
     const std::vector<std::string> tags = {"Enemy", "Ally", "Neutral", "Dead"};
     std::vector<Ref<GameObject>> objects;
-    for (int i = 0; i < 200; ++i) objects.emplace_back(&world.CreateObject("o" + std::to_string(i)));
+    for (int i = 0; i < 200; ++i)
+        objects.emplace_back(&world.CreateObject("o" + std::to_string(i)));
     for (int round = 0; round < 50; ++round) {
         for (int k = 0; k < 20; ++k) {
             GameObject* o = objects[size_t(Random::Range(0, int(objects.size())))].Get();
             if (!o) continue;
             switch (Random::Range(0, 4)) {
-                case 0: o->SetTag(tags[size_t(Random::Range(0, 4))]); break;
-                case 1: o->SetActive(!o->activeSelf()); break;
-                case 2: Destroy(o); break;
-                default: objects.emplace_back(&world.CreateObject("late")); break;
+                case 0:
+                    o->SetTag(tags[size_t(Random::Range(0, 4))]);
+                    break;
+                case 1:
+                    o->SetActive(!o->activeSelf());
+                    break;
+                case 2:
+                    Destroy(o);
+                    break;
+                default:
+                    objects.emplace_back(&world.CreateObject("late"));
+                    break;
             }
         }
         world.Frame(1.0 / 60);
         for (auto& t : tags) {
-            ASSERT_EQ(world.FindAllWithTag(t), ScanTag(world, t)) << "round " << round << " tag " << t;
+            ASSERT_EQ(world.FindAllWithTag(t), ScanTag(world, t))
+                << "round " << round << " tag " << t;
             auto scan = ScanTag(world, t);
             ASSERT_EQ(world.FindWithTag(t), scan.empty() ? nullptr : scan.front());
         }

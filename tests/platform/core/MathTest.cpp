@@ -13,7 +13,8 @@ TEST(MathTest, AngleHelpers) {
     };
     for (Case c : {Case{0, 90, 10, 90, 10}, Case{350, 10, 5, 20, 355}, Case{10, 350, 100, -20, 350},
                    Case{0, 180, 1, 180, 1}, Case{0, -180, 1, 180, 1}, Case{720, 0, 1, 0, 0}}) {
-        EXPECT_FLOAT_EQ(Mathf::DeltaAngle(c.current, c.target), c.deltaAngle) << c.current << "->" << c.target;
+        EXPECT_FLOAT_EQ(Mathf::DeltaAngle(c.current, c.target), c.deltaAngle)
+            << c.current << "->" << c.target;
         EXPECT_FLOAT_EQ(Mathf::MoveTowardsAngle(c.current, c.target, c.delta), c.moved)
             << c.current << "->" << c.target;
     }

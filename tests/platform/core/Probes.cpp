@@ -7,7 +7,6 @@ std::vector<std::string>& Journal() {
     return journal;
 }
 
-
 ZAPPER_DEFINE_COMPONENT(Probe, [](zapper::FieldList<Probe>& f) {
     f.Field("label", &Probe::label);
     f.Field("value", &Probe::value);

@@ -13,7 +13,7 @@ std::vector<std::string>& Journal();
 
 class Probe : public Component {
     ZAPPER_COMPONENT(Probe, Component)
-public:
+  public:
     std::string label = "probe";
     int value = 0;
     void Awake() override { Note("Awake"); }
@@ -30,14 +30,14 @@ public:
 // Overrides only Update: the derived step replaces the base's.
 class DerivedProbe : public Probe {
     ZAPPER_COMPONENT(DerivedProbe, Probe)
-public:
+  public:
     void Update() override { Note("DerivedUpdate"); }
 };
 
 // Adds a probe labelled "late" to its own object in its first Update.
 class Adder : public Component {
     ZAPPER_COMPONENT(Adder, Component)
-public:
+  public:
     bool added = false;
     void Update() override {
         if (added) return;
@@ -49,7 +49,7 @@ public:
 // A probe with a reference and a list, for scene field tests.
 class Linker : public Component {
     ZAPPER_COMPONENT(Linker, Component)
-public:
+  public:
     Ref<GameObject> target;
     Ref<Probe> probe;
     std::vector<Ref<GameObject>> points;

@@ -10,7 +10,7 @@ namespace {
 // Records the frame in which each step of its routine runs.
 class Waiter : public Component {
     ZAPPER_COMPONENT(Waiter, Component)
-public:
+  public:
     std::vector<uint64_t> marks;
     double startSeconds = -1;  // >= 0: Start launches WaitSeconds(startSeconds)
     void Start() override {
@@ -31,7 +31,7 @@ public:
 ZAPPER_DEFINE_COMPONENT(Waiter);
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     World world;
     GameObject& object = world.CreateObject("w");
     Waiter& waiter = object.AddComponent<Waiter>();
@@ -50,7 +50,8 @@ TEST_F(RoutineTest, SecondsAreScaledAndCountFromTheEndOfTheStartingFrame) {
         uint64_t resumeFrame;
     };
     // 60 frames a second. Waiting starts at the end of frame 0.
-    for (Case c : {Case{0, 1, 1}, Case{1.0 / 60, 1, 1}, Case{0.5, 1, 30}, Case{0.5, 2, 15}, Case{1, 0.5f, 120}}) {
+    for (Case c : {Case{0, 1, 1}, Case{1.0 / 60, 1, 1}, Case{0.5, 1, 30}, Case{0.5, 2, 15},
+                   Case{1, 0.5f, 120}}) {
         World w;
         auto& o = w.CreateObject("w");
         auto& wt = o.AddComponent<Waiter>();
@@ -58,7 +59,8 @@ TEST_F(RoutineTest, SecondsAreScaledAndCountFromTheEndOfTheStartingFrame) {
         wt.startSeconds = c.seconds;  // started inside frame 0
         for (int i = 0; i < 400 && wt.marks.size() < 2; ++i) w.Frame(1.0 / 60);
         ASSERT_EQ(wt.marks.size(), 2u) << c.seconds;
-        EXPECT_EQ(wt.marks[1], c.resumeFrame) << "seconds " << c.seconds << " scale " << c.timeScale;
+        EXPECT_EQ(wt.marks[1], c.resumeFrame)
+            << "seconds " << c.seconds << " scale " << c.timeScale;
     }
 }
 

@@ -14,17 +14,21 @@ namespace fs = std::filesystem;
 
 // A content folder of its own per test, removed afterwards.
 class SceneTest : public ::testing::Test {
-protected:
-    SceneTest() : root_(fs::temp_directory_path() / ("zapper-scene-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-                  world(root_.string()) {
+  protected:
+    SceneTest()
+        : root_(fs::temp_directory_path() /
+                ("zapper-scene-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+          world(root_.string()) {
         fs::create_directories(root_ / "scenes");
         fs::create_directories(root_ / "templates");
         Journal().clear();
     }
     ~SceneTest() override { fs::remove_all(root_); }
 
-    void WriteScene(const std::string& name, const std::string& text) { Write(root_ / "scenes" / (name + ".json"), text); }
+    void WriteScene(const std::string& name, const std::string& text) {
+        Write(root_ / "scenes" / (name + ".json"), text);
+    }
     void WriteTemplate(const std::string& name, const std::string& text) {
         Write(root_ / "templates" / (name + ".json"), text);
     }
@@ -68,21 +72,32 @@ TEST_F(SceneTest, BrokenContentIsRejectedNamingFileObjectAndField) {
     };
     std::vector<Case> cases = {
         {"broken JSON", R"({"objects": [ {"name": "A", )", {"Bad.json", "broken JSON"}},
-        {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+        {"unknown component",
+         R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          {"Bad.json", "object 'A'", "component 'Nope'", "unknown component"}},
-        {"unknown field", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "lable": "x"}]}]}]})",
+        {"unknown field",
+         R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "lable": "x"}]}]}]})",
          {"object 'A/B'", "component 'Probe'", "field 'lable'", "unknown field"}},
-        {"wrong value type", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "value": "seven"}]}]})",
+        {"wrong value type",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "value": "seven"}]}]})",
          {"field 'value'", "whole number"}},
-        {"missing object", R"({"objects": [{"name": "A", "components": [{"type": "Linker", "target": "Nowhere/X"}]}]})",
+        {"missing object",
+         R"({"objects": [{"name": "A", "components": [{"type": "Linker", "target": "Nowhere/X"}]}]})",
          {"field 'target'", "missing object 'Nowhere/X'"}},
-        {"wrong component at path", R"({"objects": [{"name": "A", "components": [{"type": "Linker", "probe": "A"}]}]})",
+        {"wrong component at path",
+         R"({"objects": [{"name": "A", "components": [{"type": "Linker", "probe": "A"}]}]})",
          {"field 'probe'", "has no Probe"}},
-        {"unknown object key", R"({"objects": [{"name": "A", "colour": 3}]})", {"object 'A'", "field 'colour'"}},
+        {"unknown object key",
+         R"({"objects": [{"name": "A", "colour": 3}]})",
+         {"object 'A'", "field 'colour'"}},
         {"missing name", R"({"objects": [{"tag": "x"}]})", {"needs a \"name\""}},
-        {"missing template", R"({"objects": [{"template": "Ghost"}]})", {"Ghost.json", "not found"}},
+        {"missing template",
+         R"({"objects": [{"template": "Ghost"}]})",
+         {"Ghost.json", "not found"}},
     };
-    WriteScene("Good", R"({"objects": [{"name": "Keeper", "components": [{"type": "Probe", "label": "old"}]}]})");
+    WriteScene(
+        "Good",
+        R"({"objects": [{"name": "Keeper", "components": [{"type": "Probe", "label": "old"}]}]})");
     ASSERT_TRUE(world.LoadFirstScene("Good"));
     for (const Case& c : cases) {
         WriteScene("Bad", c.scene);
@@ -93,7 +108,8 @@ TEST_F(SceneTest, BrokenContentIsRejectedNamingFileObjectAndField) {
         ASSERT_EQ(log.Entries().size(), 1u) << c.what;
         const std::string& message = log.Entries()[0].message;
         EXPECT_EQ(log.Entries()[0].level, LogLevel::Error) << c.what;
-        for (const char* m : c.mentions) EXPECT_NE(message.find(m), std::string::npos) << c.what << ": " << message;
+        for (const char* m : c.mentions)
+            EXPECT_NE(message.find(m), std::string::npos) << c.what << ": " << message;
         // The game goes on in the scene it had, with nothing of the broken one left.
         EXPECT_EQ(world.activeSceneName(), "Good") << c.what;
         EXPECT_NE(world.FindByName("Keeper"), nullptr) << c.what;
@@ -103,9 +119,12 @@ TEST_F(SceneTest, BrokenContentIsRejectedNamingFileObjectAndField) {
 }
 
 TEST_F(SceneTest, LoadHappensAtTheEndOfTheFrameAndKeptObjectsSurvive) {
-    WriteScene("One", R"({"objects": [{"name": "Old", "components": [{"type": "Probe", "label": "old"}]},
+    WriteScene("One",
+               R"({"objects": [{"name": "Old", "components": [{"type": "Probe", "label": "old"}]},
                                       {"name": "Kept", "children": [{"name": "KeptChild"}]}]})");
-    WriteScene("Two", R"({"objects": [{"name": "New", "components": [{"type": "Probe", "label": "new"}]}]})");
+    WriteScene(
+        "Two",
+        R"({"objects": [{"name": "New", "components": [{"type": "Probe", "label": "new"}]}]})");
     ASSERT_TRUE(world.LoadFirstScene("One"));
     GameObject* kept = world.FindByName("Kept");
     world.DontDestroyOnLoad(*kept);
@@ -113,7 +132,8 @@ TEST_F(SceneTest, LoadHappensAtTheEndOfTheFrameAndKeptObjectsSurvive) {
     world.clock.fixedDeltaTime = 10;  // no fixed step in the frame under test
     Journal().clear();
     world.LoadScene("Two");
-    EXPECT_NE(world.FindByName("Old"), nullptr);  // the rest of the frame runs against the old scene
+    EXPECT_NE(world.FindByName("Old"),
+              nullptr);  // the rest of the frame runs against the old scene
     world.Frame(1.0 / 60);
     EXPECT_EQ(world.FindByName("Old"), nullptr);
     EXPECT_NE(world.FindByName("New"), nullptr);
@@ -121,13 +141,14 @@ TEST_F(SceneTest, LoadHappensAtTheEndOfTheFrameAndKeptObjectsSurvive) {
     EXPECT_NE(world.FindByName("KeptChild"), nullptr);
     EXPECT_EQ(world.activeSceneName(), "Two");
     // The old scene's update ran in that frame, then it went, then the new one woke.
-    std::vector<std::string> expected = {"old:Update", "old:LateUpdate", "old:OnDisable", "old:OnDestroy",
-                                         "new:Awake", "new:OnEnable"};
+    std::vector<std::string> expected = {"old:Update",    "old:LateUpdate", "old:OnDisable",
+                                         "old:OnDestroy", "new:Awake",      "new:OnEnable"};
     EXPECT_EQ(Journal(), expected);
 }
 
 TEST_F(SceneTest, StartUpHookRunsBeforeTheFirstSceneWakes) {
-    WriteScene("First", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a"}]}]})");
+    WriteScene("First",
+               R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a"}]}]})");
     bool sawAsleep = false;
     ASSERT_TRUE(world.LoadFirstScene("First", [&] {
         sawAsleep = Journal().empty() && world.FindObjectOfType(Probe::StaticType()) != nullptr;

@@ -7,7 +7,7 @@ namespace zapper::testing {
 namespace {
 
 class StepsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Journal().clear(); }
     World world;
 };
@@ -27,7 +27,8 @@ TEST_F(StepsTest, CreationThenStartThenUpdateInFrameOrder) {
     Journal().clear();
     world.clock.fixedDeltaTime = 1.0f / 60.0f;  // one fixed step per frame
     world.Frame(1.0 / 60.0);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
 }
 
 TEST_F(StepsTest, DisabledComponentStartsAtItsFirstEnabledFrame) {
@@ -102,7 +103,9 @@ TEST_F(StepsTest, SubclassStepReplacesTheBaseStep) {
 TEST_F(StepsTest, FixedStepsFollowTheAccumulatorAndTheTimeScale) {
     auto& o = world.CreateObject("a");
     AddProbe(o, "a");
-    auto fixedCount = [] { return std::count(Journal().begin(), Journal().end(), "a:FixedUpdate"); };
+    auto fixedCount = [] {
+        return std::count(Journal().begin(), Journal().end(), "a:FixedUpdate");
+    };
     world.RunFrames(60);  // one second of 0.02 s steps
     EXPECT_EQ(fixedCount(), 50);
     Journal().clear();

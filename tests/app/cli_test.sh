@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The executable's command line: exit statuses, messages, and that two
+# headless runs with the same seed and frames end in the same world.
+set -u
+zapper=$1
+scene=${2:-Load}
+failures=0
+check() {  # check NAME EXPECTED_STATUS PATTERN -- ARGS...
+    local name=$1 want=$2 pattern=$3
+    shift 4
+    local out status
+    out=$("$zapper" "$@" 2>&1)
+    status=$?
+    if [ "$status" -ne "$want" ] || ! grep -q -- "$pattern" <<<"$out"; then
+        echo "FAIL $name: status $status (want $want), output:"
+        echo "$out" | head -20
+        failures=$((failures + 1))
+    else
+        echo "ok   $name"
+    fi
+}
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+
+check help 0 "Usage" -- --help
+check unknown-flag 2 "unknown option '--bogus'" -- --bogus
+check bad-frames 2 "--frames needs a whole number" -- --headless --frames many
+check missing-value 2 "--seed needs" -- --headless --seed
+check bad-frame-time 2 "--frame-time needs" -- --headless --frame-time 0
+check missing-scene 1 "Scene \"Nowhere\" not loaded" -- --headless --scene Nowhere --frames 1 --data-dir "$data"
+
+run() { "$zapper" --headless --scene "$scene" --frames 240 --seed "$1" --data-dir "$data" --state-hash 2>/dev/null | grep '^state-hash'; }
+a=$(run 7)
+b=$(run 7)
+if [ -z "$a" ] || [ "$a" != "$b" ]; then
+    echo "FAIL determinism: '$a' vs '$b'"
+    failures=$((failures + 1))
+else
+    echo "ok   determinism ($a)"
+fi
+exit $failures
