@@ -19,6 +19,7 @@ ZAPPER_DEFINE_COMPONENT(Linker, [](zapper::FieldList<Linker>& f) {
     f.Field("points", &Linker::points);
     f.Field("speed", &Linker::speed);
     f.Field("flag", &Linker::flag);
+    f.Field("spawn", &Linker::spawn);
 });
 
 }  // namespace zapper::testing

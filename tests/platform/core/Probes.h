@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/TemplateRef.h"
 
 namespace zapper::testing {
 
@@ -55,6 +56,7 @@ class Linker : public Component {
     std::vector<Ref<GameObject>> points;
     float speed = 1;
     bool flag = false;
+    TemplateRef spawn;
 };
 
 }  // namespace zapper::testing

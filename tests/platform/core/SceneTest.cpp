@@ -162,7 +162,7 @@ TEST_F(SceneTest, TemplatesInstantiateAwakeWithOverridesAndInternalReferences) {
         "components": [{"type": "Probe", "label": "t", "value": 1}, {"type": "Linker", "target": "Head"}],
         "children": [{"name": "Head"}]})");
     WriteScene("S", R"({"objects": [{"template": "Robot", "name": "R2", "position": [0, 0, 5],
-                                     "components": [{"type": "Probe", "value": 9}]}]})");
+                                     "components": [{"type": "Probe", "value": 9}, {"type": "Linker", "spawn": "Robot"}]}]})");
     ASSERT_TRUE(world.LoadFirstScene("S"));
     GameObject* r2 = world.FindByName("R2");
     ASSERT_NE(r2, nullptr);
@@ -170,6 +170,7 @@ TEST_F(SceneTest, TemplatesInstantiateAwakeWithOverridesAndInternalReferences) {
     EXPECT_EQ(r2->GetComponent<Probe>()->label, "t");
     EXPECT_EQ(r2->GetComponent<Linker>()->target->name(), "Head");
     EXPECT_EQ(r2->GetComponent<Linker>()->target->transform().parent(), &r2->transform());
+    EXPECT_EQ(r2->GetComponent<Linker>()->spawn.name, "Robot");
 
     Journal().clear();
     GameObject* copy = world.Instantiate("Robot", {1, 2, 3}, Quaternion::Euler(0, 90, 0));
