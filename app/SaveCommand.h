@@ -1,0 +1,22 @@
+#pragma once
+// `zapper save show FILE` prints a save file as JSON (core/SaveJson.h);
+// `zapper save put FILE` reads that JSON on standard input and replaces FILE
+// with the save it describes, atomically. `show` then `put` of a save the
+// game wrote gives back the same bytes. For players' support and for testers
+// who need a save in a given state.
+//
+// Exit status: 0 done; 1 a damaged or foreign file, invalid JSON or a failed
+// write (the message names the file and the place; FILE is left as it was);
+// 2 a usage error.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace zapper {
+
+// args are the words after "save": {"show", FILE} or {"put", FILE}.
+int RunSaveCommand(const std::vector<std::string>& args);
+int RunSaveCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                   std::ostream& err);
+
+}  // namespace zapper

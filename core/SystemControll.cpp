@@ -1,0 +1,79 @@
+#include "core/SystemControll.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "core/SaveRecords.h"
+#include "platform/core/Log.h"
+#include "platform/save/DataDirectory.h"
+#include "platform/save/NrbfReader.h"
+#include "platform/save/WholeFile.h"
+
+namespace zapper {
+namespace {
+
+// Far above any real save (a player save is well under a kilobyte), low
+// enough that a stray huge file is refused before it is read in.
+constexpr std::size_t kMaxSaveBytes = 1 << 20;
+
+std::filesystem::path SavePath(const char* name) {
+    return DataDirectory() / name;
+}
+
+void Save(const char* name, const SaveRecord& record) {
+    const std::filesystem::path path = SavePath(name);
+    std::optional<std::vector<std::uint8_t>> bytes = EncodeSave(record);
+    std::string error = "the record is too large to encode";
+    if (!bytes || !ReplaceWholeFile(path, *bytes, error)) {
+        Log::Error("Could not save " + path.string() + ": " + error);
+    }
+}
+
+std::optional<SaveRecord> Load(const char* name) {
+    const std::filesystem::path path = SavePath(name);
+    FileRead file = ReadWholeFile(path, kMaxSaveBytes);
+    if (file.status == FileRead::Status::NotFound) {
+        Log::Error("Save file not found in " + path.string());
+        return std::nullopt;
+    }
+    if (file.status == FileRead::Status::Failed) {
+        Log::Error("Cannot read save file " + path.string() + ": " + file.error);
+        return std::nullopt;
+    }
+    nrbf::ReadError error;
+    std::optional<nrbf::Value> root = nrbf::Read(file.bytes, &error);
+    if (!root) {
+        Log::Error("Save file " + path.string() + " is damaged at byte " +
+                   std::to_string(error.offset) + ": " + error.reason);
+        return std::nullopt;
+    }
+    return SaveRecordFromNrbf(*root);
+}
+
+template <class T>
+std::optional<T> LoadAs(const char* name) {
+    std::optional<SaveRecord> record = Load(name);
+    if (!record || !std::holds_alternative<T>(*record)) return std::nullopt;
+    return std::get<T>(std::move(*record));
+}
+
+}  // namespace
+
+void SystemControll::SaveLevel(const LevelData& data) {
+    Save("level", data);
+}
+
+std::optional<LevelData> SystemControll::LoadLevel() {
+    return LoadAs<LevelData>("level");
+}
+
+void SystemControll::SavePlayer(const PlayerData& data) {
+    Save("player", data);
+}
+
+std::optional<PlayerData> SystemControll::LoadPlayer() {
+    return LoadAs<PlayerData>("player");
+}
+
+}  // namespace zapper

@@ -1,0 +1,69 @@
+#include "platform/save/DataDirectory.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+#include <utility>
+
+#include "platform/core/Log.h"
+
+namespace zapper {
+namespace {
+
+std::filesystem::path& Override() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+const char* NonEmptyEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+std::filesystem::path HomeFolder() {
+    if (const char* home = NonEmptyEnv("HOME")) return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) {
+        return pw->pw_dir;
+    }
+    return {};
+}
+
+std::filesystem::path ChooseFolder() {
+    if (!Override().empty()) return Override();
+    if (const char* dir = NonEmptyEnv("ZAPPER_DATA_DIR")) return dir;
+    if (const char* xdg = NonEmptyEnv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        return std::filesystem::path(xdg) / "zapper";
+    }
+    std::filesystem::path home = HomeFolder();
+    if (home.empty()) {
+        Log::Warning("No home folder is known: saves go to ./zapper");
+        return "zapper";
+    }
+    return home / ".local" / "share" / "zapper";
+}
+
+}  // namespace
+
+void SetDataDirectory(std::filesystem::path folder) {
+    Override() = std::move(folder);
+}
+
+std::filesystem::path DataDirectory() {
+    // Every save and load asks; the folder is only looked at again when the
+    // choice changes or creating it failed.
+    static std::filesystem::path created;
+    std::filesystem::path folder = ChooseFolder();
+    if (folder == created) return folder;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        Log::Error("Cannot create the data folder " + folder.string() + ": " + ec.message());
+    } else {
+        created = folder;
+    }
+    return folder;
+}
+
+}  // namespace zapper

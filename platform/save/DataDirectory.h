@@ -1,0 +1,21 @@
+#pragma once
+// The folder the game keeps its saves in, chosen in this order:
+// 1. the folder given to SetDataDirectory (the executable's --data-dir);
+// 2. $ZAPPER_DATA_DIR;
+// 3. $XDG_DATA_HOME/zapper, when XDG_DATA_HOME is an absolute path;
+// 4. ~/.local/share/zapper.
+// Main thread only, like every save call.
+#include <filesystem>
+
+namespace zapper {
+
+// An empty path goes back to the environment's choice.
+void SetDataDirectory(std::filesystem::path folder);
+
+// Creates the folder (and its parents) the first time it is chosen. When it
+// cannot, it logs an error naming the folder and still returns it, so the
+// save that follows fails with a message of its own instead of writing
+// somewhere else. A folder removed while the game runs is not made again.
+std::filesystem::path DataDirectory();
+
+}  // namespace zapper

@@ -1,0 +1,153 @@
+#include "platform/save/WholeFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "platform/core/Log.h"
+
+namespace zapper {
+namespace {
+
+std::string Why(const char* step) {
+    return std::string(step) + ": " + std::strerror(errno);
+}
+
+// Closes on scope exit unless released; keeps every error path short.
+class Fd {
+  public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool Close() {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0 || ::fsync(dir.get()) != 0) {
+        error = Why("syncing the folder after the rename");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    return temp;
+}
+
+bool ReplaceWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                      std::string& error) {
+    const std::filesystem::path temp = TemporaryPathFor(path);
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+
+    if (::unlink(temp.c_str()) == 0) {
+        Log::Warning("Removed " + temp.string() + ", left by a save that did not finish");
+    } else if (errno != ENOENT) {
+        error = Why("removing the stale temporary file");
+        return false;
+    }
+
+    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd.get() < 0) {
+        error = Why("creating the temporary file");
+        return false;
+    }
+    auto fail = [&](const char* step) {
+        error = Why(step);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    if (!WriteAll(fd.get(), bytes)) return fail("writing the temporary file");
+    if (::fsync(fd.get()) != 0) return fail("syncing the temporary file");
+    if (!fd.Close()) return fail("closing the temporary file");
+    if (::rename(temp.c_str(), path.c_str()) != 0) return fail("renaming over the old file");
+    return SyncFolder(folder, error);
+}
+
+FileRead ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    FileRead result;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) {
+            result.status = FileRead::Status::NotFound;
+        } else {
+            result.error = Why("opening");
+        }
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        result.error = Why("reading its size");
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result.error = "not a regular file";
+        return result;
+    }
+    auto tooBig = [&] {
+        result.error = "larger than the " + std::to_string(maxBytes) + " bytes a save may have";
+        result.bytes.clear();
+        return result;
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return tooBig();
+    // The size seen is only a hint: the file may change while it is read.
+    // Asking for one byte more than it says tells the end of the file from a
+    // file that grew, without another call that returns 0.
+    std::size_t done = 0;
+    std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes) + 1;
+    result.bytes.resize(want);
+    for (;;) {
+        ssize_t n = ::read(fd.get(), result.bytes.data() + done, want - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            result.error = Why("reading");
+            result.bytes.clear();
+            return result;
+        }
+        done += static_cast<std::size_t>(n);
+        if (n == 0 || done < want) break;  // a short read of a regular file is its end
+        if (done > maxBytes) return tooBig();
+        want = std::min(want * 2, maxBytes + 1);
+        result.bytes.resize(want);
+    }
+    result.bytes.resize(done);
+    result.status = FileRead::Status::Ok;
+    return result;
+}
+
+}  // namespace zapper
