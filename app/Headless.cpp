@@ -10,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/StateHash.h"
 #include "platform/core/World.h"
+#include "platform/save/DataDirectory.h"
 
 namespace zapper {
 
@@ -23,6 +24,7 @@ int RunHeadless(const Options& options) {
         ~SinkGuard() { Log::RemoveSink(id); }
     } guard{sink};
 
+    if (options.dataDir) SetDataDirectory(*options.dataDir);
     Random::InitState(options.seed);
     World world(options.contentDir ? *options.contentDir : DefaultContentRoot());
     if (!ConfigureEngine(world, options)) return 1;
