@@ -54,6 +54,8 @@ Object* World::Resolve(ObjectId id) const {
 
 // ---------------------------------------------------------------------------
 // The frame. Each phase runs to its end before the next begins.
+// Modules are walked by index: a phase may add a module (the asset store
+// joins a world on first use).
 void World::Frame(double realDeltaTime) {
     float capped = float(std::min(std::max(realDeltaTime, 0.0), double(clock.maximumDeltaTime)));
     clock.unscaledDeltaTime = capped;
@@ -61,14 +63,14 @@ void World::Frame(double realDeltaTime) {
     clock.inFrame = true;
 
     // 1. Input events of this frame.
-    for (auto& m : modules_) m->BeginFrame(*this);
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->BeginFrame(*this);
 
     // 2. Fixed steps: FixedUpdate, physics, trigger then collision messages,
     //    then routines waiting for a fixed step; as many as the accumulator holds.
     FixedSteps();
 
     // 3. Taps on colliders.
-    for (auto& m : modules_) m->Taps(*this);
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Taps(*this);
 
     // 4. Start for components that have not started.
     FlushStarts();
@@ -80,7 +82,7 @@ void World::Frame(double realDeltaTime) {
     routines_.ResumeFrameWaits();
 
     // 7. Tweens and animation, then LateUpdate.
-    for (auto& m : modules_) m->Animate(*this, clock.deltaTime);
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Animate(*this, clock.deltaTime);
     FlushStarts();
     RunStep(lateList_, &Component::LateUpdate);
 
@@ -95,7 +97,7 @@ void World::Frame(double realDeltaTime) {
     }
 
     // 10. Render and audio.
-    for (auto& m : modules_) m->EndFrame(*this);
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->EndFrame(*this);
 
     clock.time += clock.deltaTime;
     clock.unscaledTime += clock.unscaledDeltaTime;
@@ -116,7 +118,7 @@ void World::FixedSteps() {
         clock.fixedAccumulator -= step;
         clock.inFixedStep = true;
         RunStep(fixedList_, &Component::FixedUpdate);
-        for (auto& m : modules_) m->FixedStep(*this, float(step));
+        for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->FixedStep(*this, float(step));
         routines_.OnFixedStepDone();
         routines_.ResumeFixedWaits();
         clock.fixedTime += step;

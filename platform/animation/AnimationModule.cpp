@@ -1,0 +1,13 @@
+#include "platform/animation/AnimationModule.h"
+
+#include "platform/animation/Animation.h"
+#include "platform/core/World.h"
+
+namespace zapper {
+
+void AnimationModule::Animate(World& world, float dt) {
+    for (Component* c : world.FindObjectsOfType(Animation::StaticType()))
+        if (c->enabled()) static_cast<Animation*>(c)->Advance(dt);
+}
+
+}  // namespace zapper

@@ -1,0 +1,48 @@
+#include "platform/audio/AudioClip.h"
+
+namespace zapper {
+
+namespace {
+constexpr const char* kClipTable = "audio/clips.json";
+}
+
+AudioClipRef AudioClip::Create(std::string name, float length, float tone) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->length = length;
+    clip->tone = tone;
+    return clip;
+}
+
+AudioClipRef AssetKind<AudioClip>::Load(Assets& assets, const std::string& name) {
+    const Json* doc = assets.Document(kClipTable);
+    if (!doc) return nullptr;
+    LoadContext ctx;
+    ctx.file = assets.contentRoot() + "/" + kClipTable;
+    if (!doc->is_object() || !doc->contains("clips") || !(*doc)["clips"].is_object())
+        ctx.Fail("the clip table needs a \"clips\" object of clips by name");
+    const Json& clips = (*doc)["clips"];
+    auto it = clips.find(name);
+    if (it == clips.end()) return nullptr;
+    ctx.field = "clips." + name;
+    if (!it->is_object()) ctx.Fail("expected an object with \"length\" and \"tone\"");
+    auto clip = AudioClip::Create(name, 0);
+    for (auto& [key, value] : it->items()) {
+        ctx.field = "clips." + name + "." + key;
+        if (key == "length")
+            FieldCodec<float>::Read(value, clip->length, ctx);
+        else if (key == "tone")
+            FieldCodec<float>::Read(value, clip->tone, ctx);
+        else
+            ctx.Fail("unknown key (there are length and tone)");
+    }
+    ctx.field = "clips." + name + ".length";
+    if (!(clip->length > 0)) ctx.Fail("a clip needs a length above 0 seconds");
+    return clip;
+}
+
+std::string AssetKind<AudioClip>::Places(const Assets& assets, const std::string&) {
+    return std::string("no maker in code and not in ") + assets.contentRoot() + "/" + kClipTable;
+}
+
+}  // namespace zapper

@@ -1,0 +1,24 @@
+#pragma once
+// Advances every audio source by the frame's unscaled time in the audio
+// phase (EndFrame), and owns the backend that makes the sound: the silent,
+// recording one unless another is given.
+#include <memory>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/core/EngineModule.h"
+
+namespace zapper {
+
+class AudioModule final : public EngineModule {
+  public:
+    AudioModule();
+    explicit AudioModule(std::unique_ptr<AudioBackend> backend);
+
+    AudioBackend& backend() { return *backend_; }
+    void EndFrame(World& world) override;
+
+  private:
+    std::unique_ptr<AudioBackend> backend_;
+};
+
+}  // namespace zapper

@@ -1,0 +1,47 @@
+#include "platform/render/Assets.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/World.h"
+
+namespace zapper {
+
+Assets& Assets::Of(World& world) {
+    if (Assets* a = world.GetModule<Assets>()) return *a;
+    return world.AddModule(std::make_unique<Assets>(world));
+}
+
+Assets& Assets::Current() {
+    return Of(World::Current());
+}
+
+std::string Assets::contentRoot() const {
+    return world_->content().root();
+}
+
+bool Assets::SafeName(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name != "." && name != "..";
+}
+
+const Json* Assets::Document(const std::string& relativePath) {
+    std::string path = contentRoot() + "/" + relativePath;
+    if (auto it = documents_.find(path); it != documents_.end()) return it->second.get();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        documents_.emplace(path, nullptr);
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        auto doc = std::make_unique<Json>(Json::parse(text.str()));
+        return documents_.emplace(path, std::move(doc)).first->second.get();
+    } catch (const Json::parse_error& e) {
+        throw ContentError(path + ": broken JSON at byte " + std::to_string(e.byte) + ": " +
+                           e.what());
+    }
+}
+
+}  // namespace zapper

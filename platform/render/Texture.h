@@ -1,0 +1,54 @@
+#pragma once
+// A texture: a small RGBA picture, a named asset of the world's store
+// (Assets.h). Nothing is drawn yet; the game swaps textures on materials
+// (robot faces, remote skins) and tests read which one is set.
+//
+// A name is found, in this order, among the world's textures, the makers
+// registered in code (Assets::RegisterMaker<Texture>), and the files
+// content/textures/NAME.ppm (binary or text PPM, 8 bits per channel, opaque).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Assets.h"
+
+namespace zapper {
+
+struct Texture {
+    std::string name;
+    int width = 0;                // pixels
+    int height = 0;               // pixels
+    std::vector<uint8_t> pixels;  // RGBA, 8 bits each, rows from the top
+
+    // A picture filled with one colour.
+    static std::shared_ptr<Texture> Create(std::string name, int width, int height,
+                                           Color fill = Color::white());
+    // Out-of-range coordinates read as clear and write nothing.
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+};
+
+using TextureRef = std::shared_ptr<Texture>;
+
+// Parses a PPM file's bytes; throws ContentError naming `path` when broken.
+TextureRef ParsePpm(const std::string& bytes, const std::string& path);
+
+template <>
+struct AssetKind<Texture> {
+    static constexpr const char* label = "texture";
+    static TextureRef Load(Assets& assets, const std::string& name);
+    static std::string Places(const Assets& assets, const std::string& name);
+};
+
+// Scene JSON: a texture name, or null.
+template <>
+struct FieldCodec<TextureRef> {
+    static void Read(const Json& j, TextureRef& v, LoadContext& ctx) {
+        Assets::ReadByName(j, v, ctx);
+    }
+    static Json Write(const TextureRef& v) { return Assets::WriteByName(v); }
+};
+
+}  // namespace zapper

@@ -1,0 +1,35 @@
+#pragma once
+// The sound player: every sound of the game is played by name from its
+// table, each entry on an audio source of its own, so a sound never overlaps
+// itself (playing it while it plays starts it over). Reached through
+// `AudioManager::intance`, the latest one created.
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "ui/Sound.h"
+
+namespace zapper {
+
+class AudioManager : public Component {
+    ZAPPER_COMPONENT(AudioManager, Component)
+  public:
+    static Ref<AudioManager> intance;
+
+    std::vector<Sound> sounds;  // the table, in scene order
+
+    // Registers the player and gives each entry its source.
+    void Awake() override;
+
+    // The first entry of that name; a missing name logs
+    // "Sound: NAME not found!" and changes nothing.
+    void Play(std::string_view name);
+    void Stop(std::string_view name);
+    // True mutes every sound, false unmutes every one; volumes are kept.
+    void OnOffAllSound(bool mute);
+
+  private:
+    Sound* Find(std::string_view name);
+};
+
+}  // namespace zapper
