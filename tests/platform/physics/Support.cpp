@@ -1,0 +1,5 @@
+#include "PhysicsTestSupport.h"
+
+namespace zapper::testing {
+ZAPPER_DEFINE_COMPONENT(ContactRecorder);
+}
