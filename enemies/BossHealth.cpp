@@ -1,0 +1,28 @@
+#include "enemies/BossHealth.h"
+
+#include "enemies/Boss.h"
+#include "enemies/EnemyController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+
+namespace zapper {
+
+ZAPPER_DEFINE_COMPONENT(BossHealth);
+
+void BossHealth::GetBossHealth() {
+    EnemyController* roster = EnemyController::enemyManager.Get();
+    GameObject* found = roster ? roster->FindBoss() : nullptr;
+    boss = found ? found->GetComponent<Boss>() : nullptr;
+}
+
+float BossHealth::FillOf(int currentHp, int maxHp) {
+    // Like an image's fill: a boss of 0 full health shows an empty bar.
+    if (maxHp == 0) return 0;
+    return Mathf::Clamp01(float(currentHp) / float(maxHp));
+}
+
+void BossHealth::Update() {
+    if (Boss* b = boss.Get()) fillAmount = FillOf(b->GetCurrentHealth(), b->maxHp);
+}
+
+}  // namespace zapper

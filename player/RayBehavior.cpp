@@ -1,0 +1,48 @@
+#include "player/RayBehavior.h"
+
+#include "enemies/Enemy.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/MeshRenderer.h"
+#include "player/PlayerBehavior.h"
+
+namespace zapper {
+
+ZAPPER_DEFINE_COMPONENT(RayBehavior, [](FieldList<RayBehavior>& f) {
+    f.Field("matDefaut", &RayBehavior::matDefaut);
+    f.Field("matHit", &RayBehavior::matHit);
+    f.Field("remotePos", &RayBehavior::remotePos);
+    f.Field("layer", &RayBehavior::layer);
+});
+
+void RayBehavior::Start() {
+    player = FindObjectOfType<PlayerBehavior>();
+    mesh = GetComponent<MeshRenderer>();
+    if (MeshRenderer* m = mesh.Get()) m->SetMaterial(matDefaut);
+}
+
+void RayBehavior::RaycastDetect() {
+    PlayerBehavior* walker = player.Get();
+    // While the player walks the beam keeps its last look and record.
+    if (walker && walker->isMoving) return;
+    GameObject* tip = remotePos.Get();
+    if (!tip) return;
+    const float reach = 2 * transform().localScale().y;
+    RaycastHit hit;
+    if (Physics::Raycast(tip->transform().position(), tip->transform().forward(), hit, reach,
+                         layer.mask, QueryTriggerInteraction::Ignore)) {
+        hitInfo = hit;
+        GameObject* target = hit.gameObject();
+        Enemy* enemy = target ? target->GetComponent<Enemy>() : nullptr;
+        // Not a robot, or a robot of another room: the look stays as it was.
+        if (!enemy || !walker || enemy->roomId != walker->idRoomIn) return;
+        if (MeshRenderer* m = mesh.Get()) m->SetMaterial(matHit);
+        isHit = true;
+    } else {
+        if (MeshRenderer* m = mesh.Get()) m->SetMaterial(matDefaut);
+        isHit = false;
+    }
+}
+
+}  // namespace zapper

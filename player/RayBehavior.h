@@ -1,0 +1,34 @@
+#pragma once
+// The aiming beam from the remote's tip. Every physics step (unless the
+// player is walking) it casts a ray and marks a robot of the player's current
+// room: the powers act on what it records.
+#include "platform/core/Component.h"
+#include "platform/core/LayerSet.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/render/Material.h"
+
+namespace zapper {
+
+class MeshRenderer;
+class PlayerBehavior;
+
+class RayBehavior : public Component {
+    ZAPPER_COMPONENT(RayBehavior, Component)
+  public:
+    MaterialRef matDefaut;      // look while no robot of the current room is aimed at
+    MaterialRef matHit;         // look while one is
+    Ref<MeshRenderer> mesh;     // the beam's own renderer
+    Ref<GameObject> remotePos;  // the ray's origin (its position) and direction (its forward)
+    LayerSet layer;             // what the ray can hit: the robots' layer
+    RaycastHit hitInfo;         // the last cast that hit something
+    Ref<PlayerBehavior> player;
+    bool isHit = false;  // a robot of the player's current room is marked
+
+    void Start() override;
+    void FixedUpdate() override { RaycastDetect(); }
+
+  private:
+    void RaycastDetect();
+};
+
+}  // namespace zapper

@@ -1,0 +1,36 @@
+#pragma once
+// The remote in the player's hand: it knows every power button of the scene,
+// switches their tap areas (their mesh colliders) on and off for the panels
+// and the robots, and owns the animation player whose clips the buttons play
+// when pressed.
+#include <vector>
+
+#include "platform/animation/Animation.h"
+#include "platform/core/Component.h"
+
+namespace zapper {
+
+class Button;
+
+class RemoteBehavior : public Component {
+    ZAPPER_COMPONENT(RemoteBehavior, Component)
+  public:
+    // The remote of the current level; a new level's remote replaces it.
+    static Ref<RemoteBehavior> intance;
+
+    Ref<Animation> ani;                // one clip per button, named like its object
+    bool isTesting = false;            // buttons tappable from the start
+    std::vector<Ref<Button>> buttons;  // every button of the scene at start
+
+    // Switch the mesh collider of every button on / off.
+    void EnableButtons();
+    void DisableButtons();
+
+    void Awake() override;
+    void Start() override;
+
+  private:
+    void SetButtonColliders(bool on);
+};
+
+}  // namespace zapper
