@@ -1,5 +1,7 @@
 #include "core/GameManager.h"
 
+#include "core/LevelConfig.h"
+#include "core/PlayerConfig.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -24,32 +26,27 @@ void GameManager::Awake() {
     DontDestroyOnLoad(gameObject());
 }
 
-namespace {
-// The configurations are found by registered type name, so the game manager
-// runs (and reports what is missing) in builds that lack them.
-Component* FindConfiguration(const GameObject& root, const char* typeName) {
-    const ComponentType* type = ComponentRegistry::Find(typeName);
-    if (!type) return nullptr;
-    return root.GetComponentInChildren(*type, true);
-}
-}  // namespace
-
 void GameManager::Start() {
     Application::SetTargetFrameRate(60);
-    Component* levelConfig = FindConfiguration(gameObject(), "LevelConfig");
+    // Found in the whole hierarchy, inactive parts included: the template may
+    // keep the configurations on children.
+    LevelConfig* levelConfig = GetComponentInChildren<LevelConfig>(true);
     if (!levelConfig) {
         Log::Error(
             "GameManager: no LevelConfig in the game manager's hierarchy; the saved level is not "
             "restored");
         return;
     }
-    Component* playerConfig = FindConfiguration(gameObject(), "PlayerConfig");
+    levelConfig->LoadLevel();
+    PlayerConfig* playerConfig = GetComponentInChildren<PlayerConfig>(true);
     if (!playerConfig) {
         Log::Error(
             "GameManager: no PlayerConfig in the game manager's hierarchy; skills and skins are "
             "not restored");
         return;
     }
+    playerConfig->LoadSkills();
+    if ((playerConfig = GetComponentInChildren<PlayerConfig>(true))) playerConfig->LoadSkins();
 }
 
 }  // namespace zapper

@@ -6,6 +6,8 @@
 
 namespace zapper {
 
+class LevelConfig;
+
 struct LevelData {
     std::optional<std::string> nameScene;  // the scene to resume, e.g. "Level 1"; null only in
                                            // a save another program wrote
@@ -13,6 +15,8 @@ struct LevelData {
 
     LevelData() = default;
     LevelData(std::optional<std::string> nameScene, bool isGameMute);
+    // What the level configuration saves: its sceneName and isGameMute.
+    explicit LevelData(const LevelConfig& config);
 
     bool operator==(const LevelData&) const = default;
 };

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/PlayerConfig.h"
+
 namespace zapper {
 
 PlayerData::PlayerData(std::optional<std::vector<PowerButton>> skillsList,
@@ -9,5 +11,8 @@ PlayerData::PlayerData(std::optional<std::vector<PowerButton>> skillsList,
     : skillsList(std::move(skillsList)),
       skinList(std::move(skinList)),
       currentSkin(std::move(currentSkin)) {}
+
+PlayerData::PlayerData(const PlayerConfig& config)
+    : skillsList(config.skillsList), skinList(config.skinList), currentSkin(config.currentSkin) {}
 
 }  // namespace zapper

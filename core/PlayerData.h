@@ -10,6 +10,8 @@
 
 namespace zapper {
 
+class PlayerConfig;
+
 struct PlayerData {
     // One entry per power, in the player configuration's order. A null array
     // (nullopt) and an empty one are different things in the file.
@@ -21,6 +23,9 @@ struct PlayerData {
     PlayerData() = default;
     PlayerData(std::optional<std::vector<PowerButton>> skillsList,
                std::optional<std::vector<Skin>> skinList, Skin currentSkin);
+    // What the player configuration saves: its power and skin tables and the
+    // worn skin, copied as they are now.
+    explicit PlayerData(const PlayerConfig& config);
 
     bool operator==(const PlayerData&) const = default;
 };

@@ -64,6 +64,10 @@ void SystemControll::SaveLevel(const LevelData& data) {
     Save("level", data);
 }
 
+void SystemControll::SaveLevel(const LevelConfig& config) {
+    SaveLevel(LevelData(config));
+}
+
 std::optional<LevelData> SystemControll::LoadLevel() {
     return LoadAs<LevelData>("level");
 }
@@ -72,8 +76,20 @@ void SystemControll::SavePlayer(const PlayerData& data) {
     Save("player", data);
 }
 
+void SystemControll::SavePlayer(const PlayerConfig& config) {
+    SavePlayer(PlayerData(config));
+}
+
 std::optional<PlayerData> SystemControll::LoadPlayer() {
     return LoadAs<PlayerData>("player");
+}
+
+std::filesystem::path SystemControll::LevelPath() {
+    return SavePath("level");
+}
+
+std::filesystem::path SystemControll::PlayerPath() {
+    return SavePath("player");
 }
 
 }  // namespace zapper

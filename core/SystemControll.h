@@ -13,6 +13,7 @@
 // - the file cannot be read or is not a readable stream (for example cut
 //   short): logs one error naming the file and why;
 // - the file holds a record of the other type or of no game type: silently.
+#include <filesystem>
 #include <optional>
 
 #include "core/LevelData.h"
@@ -20,14 +21,25 @@
 
 namespace zapper {
 
+class LevelConfig;
+class PlayerConfig;
+
 class SystemControll {
   public:
     SystemControll() = delete;
 
     static void SaveLevel(const LevelData& data);
+    // Saves LevelData(config).
+    static void SaveLevel(const LevelConfig& config);
     static std::optional<LevelData> LoadLevel();
     static void SavePlayer(const PlayerData& data);
+    // Saves PlayerData(config).
+    static void SavePlayer(const PlayerConfig& config);
     static std::optional<PlayerData> LoadPlayer();
+
+    // Where the two saves are, for messages about what they hold.
+    static std::filesystem::path LevelPath();
+    static std::filesystem::path PlayerPath();
 };
 
 }  // namespace zapper

@@ -5,10 +5,14 @@
 
 #include "core/Bootstrapper.h"
 #include "core/GameManager.h"
+#include "core/LevelConfig.h"
+#include "core/PlayerConfig.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/save/DataDirectory.h"
 #include "platform/services/Device.h"
+#include "tests/platform/save/SaveTestSupport.h"
 
 namespace zapper {
 namespace {
@@ -23,7 +27,7 @@ TEST(GameManagerDefaultsTest, ClassWideDefaultsHoldBeforeAnyManagerExists) {
 }
 
 // Scenes of its own in a temporary content folder; the game manager template
-// comes from the game's real content.
+// comes from the game's real content. The saves go to a data folder of its own.
 class StartUpTest : public ::testing::Test {
   protected:
     StartUpTest()
@@ -36,16 +40,26 @@ class StartUpTest : public ::testing::Test {
         fs::copy_file(fs::path(ZAPPER_CONTENT_DIR) / "templates" / "GameManager.json",
                       root_ / "templates" / "GameManager.json");
         GameManager::intance = nullptr;
+        SetDataDirectory(data_.path());
     }
     ~StartUpTest() override {
         GameManager::intance = nullptr;
+        SetDataDirectory({});
         Device::SetReachabilityOverride(std::nullopt);
         fs::remove_all(root_);
     }
     void WriteScene(const std::string& name, const std::string& text) {
         std::ofstream(root_ / "scenes" / (name + ".json")) << text;
     }
+    Json ManagerTemplate() const {
+        std::ifstream in(root_ / "templates" / "GameManager.json");
+        return Json::parse(in);
+    }
+    void WriteManagerTemplate(const Json& document) {
+        std::ofstream(root_ / "templates" / "GameManager.json") << document.dump(2);
+    }
     fs::path root_;
+    testing::TempFolder data_;
     World world;
 };
 
@@ -110,6 +124,64 @@ TEST_F(StartUpTest, CheckInternetConnectionIsFalseExactlyWithoutReachability) {
         EXPECT_EQ(GameManager::intance->CheckInternetConnection(), expected);
     }
 }
+
+// The start step restores the level, then the skills, then the skins; a
+// configuration missing from the hierarchy stops it there with an error.
+struct StartStepCase {
+    const char* name;
+    const char* removed;  // component type taken out of the template, or null
+    bool onChild;         // the configurations sit on a child of the manager
+    bool levelRestored;
+    bool playerRestored;
+    const char* error;  // the one "GameManager:" error, or null
+};
+
+class StartStepTest : public StartUpTest, public ::testing::WithParamInterface<StartStepCase> {};
+
+TEST_P(StartStepTest, RunsToItsEndOrStopsAtTheMissingConfiguration) {
+    const StartStepCase& c = GetParam();
+    Json manager = ManagerTemplate();
+    Json kept = Json::array();
+    Json moved = Json::array();
+    for (const Json& component : manager["components"]) {
+        if (c.removed && component["type"] == c.removed) continue;
+        bool configuration = component["type"] != "GameManager";
+        (c.onChild && configuration ? moved : kept).push_back(component);
+    }
+    manager["components"] = kept;
+    if (c.onChild) manager["children"] = {{{"name", "Configurations"}, {"components", moved}}};
+    WriteManagerTemplate(manager);
+    WriteScene("First", R"({"objects": []})");
+    CapturingLogSink log;
+    ASSERT_TRUE(world.LoadFirstScene("First", &Bootstrapper::Execute));
+    world.RunFrames(1);
+
+    // In a scene other than "Load" the level restore only asks for the start panel.
+    EXPECT_EQ(log.Count(LogLevel::Info, "no start panel to bring up"), c.levelRestored ? 1 : 0);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Load Skill"), c.playerRestored ? 1 : 0);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Load Skin"), c.playerRestored ? 1 : 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "GameManager:"), c.error ? 1 : 0);
+    if (c.error) {
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.error));
+    }
+    if (c.playerRestored) {
+        ASSERT_TRUE(PlayerConfig::intance);
+        ASSERT_TRUE(LevelConfig::intance);
+        EXPECT_EQ(&PlayerConfig::intance->transform().root(), &GameManager::intance->transform());
+        EXPECT_EQ(&LevelConfig::intance->transform().root(), &GameManager::intance->transform());
+        EXPECT_EQ(PlayerConfig::intance->skillsList.size(), 4u);
+        EXPECT_EQ(PlayerConfig::intance->skinList.size(), 4u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, StartStepTest,
+    ::testing::Values(
+        StartStepCase{"Shipped", nullptr, false, true, true, nullptr},
+        StartStepCase{"OnAChild", nullptr, true, true, true, nullptr},
+        StartStepCase{"NoLevelConfig", "LevelConfig", false, false, false, "no LevelConfig"},
+        StartStepCase{"NoPlayerConfig", "PlayerConfig", false, true, false, "no PlayerConfig"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zapper

@@ -1,0 +1,49 @@
+#pragma once
+// The level configuration, on the persistent game manager object: it knows
+// which level scene the player is on, restores the saved level once at
+// start-up, rewrites the level save every `autoSaveTime` seconds, and is the
+// one place every level change goes through (GoToLevel).
+//
+// Scene names it knows: "Load" (the loader, where the restore happens),
+// "Level " followed by a whole number (a level; the number is
+// GameManager::levelIndex) and "Sample" (never recorded as the current level).
+#include <string>
+#include <string_view>
+
+#include "platform/core/Component.h"
+
+namespace zapper {
+
+class LevelConfig : public Component {
+    ZAPPER_COMPONENT(LevelConfig, Component)
+  public:
+    // The latest level configuration created.
+    static Ref<LevelConfig> intance;
+
+    std::string goToLevel;    // when not empty, the scene opened at start-up instead of the save
+    std::string sceneName;    // the current level scene, as last recorded or restored; saved
+    bool isGameMute = false;  // restored from the level save and written back to it
+    float autoSaveTime = 0;   // seconds between two automatic level saves
+
+    // Once per run, from the game manager's start step. Only in "Load" does it
+    // restore: goToLevel if set, else the saved scene, else "Level 1". In any
+    // other scene it only brings up the start panel.
+    void LoadLevel();
+    // Records the active scene in sceneName (unless it is "Sample" or "Load")
+    // and writes the level save.
+    void SaveLevel();
+    // Asks for `name` to replace the current scene at the end of this frame,
+    // then raises the start-game event at once, on the hub of the scene still
+    // active. Uses nothing of this object's state.
+    void GoToLevel(std::string_view name) const;
+
+    void Awake() override;
+    // The automatic save.
+    void Update() override;
+
+  private:
+    float timer = 0;  // seconds counted toward the next automatic save
+    bool reportedBadInterval = false;
+};
+
+}  // namespace zapper
