@@ -1,5 +1,5 @@
 #pragma once
-// Part 2.3: turns the player's view by dragging, within a half circle
+// Turns the player's view by dragging, within a half circle
 // sideways (yaw 90..270, facing -z at 180) and a narrow band up and down
 // (pitch -20..30, positive looks down). The rotation is written every frame on
 // the pointer path, so other changes to it do not last.

@@ -1,5 +1,5 @@
 #pragma once
-// Part 2.3: spins the sky object about the world's vertical axis, through its
+// Spins the sky object about the world's vertical axis, through its
 // own position.
 #include "platform/core/Component.h"
 

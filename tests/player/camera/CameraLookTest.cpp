@@ -1,4 +1,4 @@
-// Part 2.3: CameraLook on the pointer and touch paths, and SkyBox.
+// CameraLook on the pointer and touch paths, and SkyBox.
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
