@@ -363,21 +363,19 @@ std::vector<GameObject*> World::AllObjects() const {
     return out;
 }
 
-GameObject* World::FindByName(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
-    if (it == byName_.end()) return nullptr;
+namespace {
+template <class Map>
+GameObject* FirstActive(const Map& registry, std::string_view key) {
+    auto it = registry.find(std::string(key));
+    if (it == registry.end()) return nullptr;
     for (GameObject* o : it->second)
-        if (o->activeInHierarchy_) return o;
+        if (o->activeInHierarchy()) return o;
     return nullptr;
 }
+}  // namespace
 
-GameObject* World::FindWithTag(std::string_view tag) const {
-    auto it = byTag_.find(std::string(tag));
-    if (it == byTag_.end()) return nullptr;
-    for (GameObject* o : it->second)
-        if (o->activeInHierarchy_) return o;
-    return nullptr;
-}
+GameObject* World::FindByName(std::string_view name) const { return FirstActive(byName_, name); }
+GameObject* World::FindWithTag(std::string_view tag) const { return FirstActive(byTag_, tag); }
 
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
