@@ -44,25 +44,51 @@ void* BulletAlloc(size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n);
 }
-void BulletFree(void* p) { std::free(p); }
+void BulletFree(void* p) {
+    std::free(p);
+}
 const bool g_bulletCounted = [] {
     btAlignedAllocSetCustom(BulletAlloc, BulletFree);
     return true;
 }();
 }  // namespace
 
-void* operator new(size_t n) { return CountedAlloc(n); }
-void* operator new[](size_t n) { return CountedAlloc(n); }
-void* operator new(size_t n, std::align_val_t a) { return CountedAlignedAlloc(n, a); }
-void* operator new[](size_t n, std::align_val_t a) { return CountedAlignedAlloc(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p); }
+void* operator new(size_t n) {
+    return CountedAlloc(n);
+}
+void* operator new[](size_t n) {
+    return CountedAlloc(n);
+}
+void* operator new(size_t n, std::align_val_t a) {
+    return CountedAlignedAlloc(n, a);
+}
+void* operator new[](size_t n, std::align_val_t a) {
+    return CountedAlignedAlloc(n, a);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
 
 namespace zapper {
 namespace {
@@ -93,14 +119,16 @@ float Walk(float x, const Lane& lane, float& heading) {
 }
 // The controller walks back and forth along z beside the robots, pressed
 // lightly down so that it stays grounded; its ray looks along +x at them.
-Vector3 ControllerStart() { return {-3, kHeight / 2 + 0.01f, 0}; }
+Vector3 ControllerStart() {
+    return {-3, kHeight / 2 + 0.01f, 0};
+}
 
 // ---------------------------------------------------------------------------
 // Through our layer: objects with components in a World, stepped by frames
 // of exactly one fixed step.
 class Driver : public Component {
     ZAPPER_COMPONENT(Driver, Component)
-public:
+  public:
     std::vector<GameObject*> robots;
     std::vector<Lane> lanes;
     std::vector<float> headings;
@@ -130,8 +158,9 @@ public:
 ZAPPER_DEFINE_COMPONENT(Driver);
 
 struct OursScene {
-    explicit OursScene(int n) {
+    explicit OursScene(int n, bool autoSync = true) {
         AddPhysicsAndInputModules(world);
+        Physics::SetAutoSyncTransforms(autoSync);
         world.clock.fixedDeltaTime = kStep;
         GameObject& floor = world.CreateObject("floor");
         floor.transform().SetPosition({0, -0.5f, 0});
@@ -197,17 +226,21 @@ struct RawScene {
         Vector3 s = ControllerStart();
         info.m_startWorldTransform.setOrigin(btVector3(s.x, s.y, s.z));
         controller = std::make_unique<btRigidBody>(info);
-        controller->setCollisionFlags(controller->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        controller->setCollisionFlags(controller->getCollisionFlags() |
+                                      btCollisionObject::CF_KINEMATIC_OBJECT);
         controller->forceActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(controller.get(), kPlayerGroup, btBroadphaseProxy::AllFilter & ~kStaticGroup);
+        world.addRigidBody(controller.get(), kPlayerGroup,
+                           btBroadphaseProxy::AllFilter & ~kStaticGroup);
         for (int i = 0; i < kWarmupSteps; ++i) Step();
     }
 
     struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
-        Sweep(const btCollisionObject* self, const btVector3& from, const btVector3& to, const btVector3& dir)
+        Sweep(const btCollisionObject* self, const btVector3& from, const btVector3& to,
+              const btVector3& dir)
             : ClosestConvexResultCallback(from, to), self(self), dir(dir) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return proxy->m_clientObject != self && ClosestConvexResultCallback::needsCollision(proxy);
+            return proxy->m_clientObject != self &&
+                   ClosestConvexResultCallback::needsCollision(proxy);
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool world) override {
             if (r.m_hitNormalLocal.dot(dir) >= btScalar(-1e-4)) return m_closestHitFraction;
@@ -224,7 +257,8 @@ struct RawScene {
             btScalar len = remaining.length();
             if (len < 1e-7f) break;
             btVector3 dir = remaining / len;
-            btTransform from(btQuaternion::getIdentity(), pos), to(btQuaternion::getIdentity(), pos + remaining);
+            btTransform from(btQuaternion::getIdentity(), pos),
+                to(btQuaternion::getIdentity(), pos + remaining);
             Sweep cb(controller.get(), pos, pos + remaining, dir);
             world.convexSweepTest(ccShape.get(), from, to, cb, 0);
             if (!cb.hasHit()) {
@@ -254,7 +288,8 @@ struct RawScene {
         btVector3 c = controller->getWorldTransform().getOrigin();
         if ((c.z() > 20 && ccHeading > 0) || (c.z() < 0 && ccHeading < 0)) ccHeading = -ccHeading;
         MoveController(btVector3(0, -0.05f, ccHeading * kWalkSpeed * kStep));
-        btVector3 from = controller->getWorldTransform().getOrigin(), to = from + btVector3(kRayReach, 0, 0);
+        btVector3 from = controller->getWorldTransform().getOrigin(),
+                  to = from + btVector3(kRayReach, 0, 0);
         btCollisionWorld::ClosestRayResultCallback ray(from, to);
         ray.m_collisionFilterMask = kEnemyGroup;
         world.rayTest(from, to, ray);
@@ -300,7 +335,8 @@ void BM_StepOurs(benchmark::State& state) {
     scene.driver->queryAllocations = 0;
     uint64_t before = g_allocations.load();
     for (auto _ : state) scene.Step();
-    Counters(state, g_allocations.load() - before, scene.driver->queryAllocations, scene.driver->hits);
+    Counters(state, g_allocations.load() - before, scene.driver->queryAllocations,
+             scene.driver->hits);
 }
 BENCHMARK(BM_StepOurs)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -338,40 +374,51 @@ void BM_StepRatio(benchmark::State& state) {
     state.counters["raw_us_per_step"] = rawSeconds / steps * 1e6;
     state.counters["ratio"] = oursSeconds / rawSeconds;
 }
-BENCHMARK(BM_StepRatio)->Arg(10)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepRatio)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Single queries against the 1,000-robot world: cost and allocations per call.
+// With the argument 1 (autoSyncTransforms, the default) each query first
+// checks every body's transform; with 0 it is the ray cast alone.
 void BM_Raycast(benchmark::State& state) {
-    OursScene scene(1000);
+    OursScene scene(1000, state.range(0) != 0);
     RaycastHit hit;
     int i = 0, hits = 0;
+    Physics::Raycast({-5, 0.9f, 0}, Vector3::right(), hit, 100);  // buffers grow once
     uint64_t before = g_allocations.load();
     for (auto _ : state) {
         float z = float(i++ % 60);
         hits += Physics::Raycast({-5, 0.9f, z}, Vector3::right(), hit, 100, 1u << LayerMask::kEnemy,
                                  QueryTriggerInteraction::Ignore);
     }
-    state.counters["allocs_per_query"] = double(g_allocations.load() - before) / double(state.iterations());
+    state.counters["allocs_per_query"] =
+        double(g_allocations.load() - before) / double(state.iterations());
     state.counters["hit_ratio"] = double(hits) / double(state.iterations());
 }
-BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Raycast)->Arg(1)->Arg(0)->ArgName("autoSync")->Unit(benchmark::kMicrosecond);
 
 void BM_OverlapSphere(benchmark::State& state) {
-    OursScene scene(1000);
+    OursScene scene(1000, state.range(0) != 0);
     std::vector<Collider*> found;
     found.reserve(256);
     int i = 0;
     size_t total = 0;
+    Physics::OverlapSphere({0, 1, 0}, 40, found);  // buffers grow once
     uint64_t before = g_allocations.load();
     for (auto _ : state) {
         Vector3 centre{float(i % 30) * 2, 1, float((i / 30) % 30) * 2};
         ++i;
         total += size_t(Physics::OverlapSphere(centre, 4, found));
     }
-    state.counters["allocs_per_query"] = double(g_allocations.load() - before) / double(state.iterations());
+    state.counters["allocs_per_query"] =
+        double(g_allocations.load() - before) / double(state.iterations());
     state.counters["colliders_per_query"] = double(total) / double(state.iterations());
 }
-BENCHMARK(BM_OverlapSphere)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlapSphere)->Arg(1)->Arg(0)->ArgName("autoSync")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zapper

@@ -7,12 +7,16 @@
 namespace zapper {
 
 void CameraLook::Describe(FieldList<CameraLook>& f) {
-    f.Field("yaw", &CameraLook::yaw).Field("pitch", &CameraLook::pitch).Field("sensitivity", &CameraLook::sensitivity);
+    f.Field("yaw", &CameraLook::yaw)
+        .Field("pitch", &CameraLook::pitch)
+        .Field("sensitivity", &CameraLook::sensitivity);
 }
 
 ZAPPER_DEFINE_COMPONENT(CameraLook, &CameraLook::Describe);
 
-void CameraLook::Start() { yaw = 180; }
+void CameraLook::Start() {
+    yaw = 180;
+}
 
 void CameraLook::Update() {
     if (GameManager::isTesting) {

@@ -9,20 +9,20 @@ namespace zapper {
 
 class CameraLook : public Component {
     ZAPPER_COMPONENT(CameraLook, Component)
-public:
+  public:
     static constexpr float kMinYaw = 90, kMaxYaw = 270;
     static constexpr float kMinPitch = -20, kMaxPitch = 30;
 
-    float yaw = 180;          // degrees about world up; set to 180 before the first frame
-    float pitch = 0;          // degrees; positive looks down
-    float sensitivity = 0.5f; // degrees per unit of pointer movement (raw axis units)
+    float yaw = 180;           // degrees about world up; set to 180 before the first frame
+    float pitch = 0;           // degrees; positive looks down
+    float sensitivity = 0.5f;  // degrees per unit of pointer movement (raw axis units)
 
     void Start() override;
     void Update() override;
 
     static void Describe(FieldList<CameraLook>& f);
 
-private:
+  private:
     void Look(float factor);
 };
 

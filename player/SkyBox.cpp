@@ -5,14 +5,17 @@
 
 namespace zapper {
 
-void SkyBox::Describe(FieldList<SkyBox>& f) { f.Field("spinSpeed", &SkyBox::spinSpeed); }
+void SkyBox::Describe(FieldList<SkyBox>& f) {
+    f.Field("spinSpeed", &SkyBox::spinSpeed);
+}
 
 ZAPPER_DEFINE_COMPONENT(SkyBox, &SkyBox::Describe);
 
 void SkyBox::Update() {
     // About world up through the object's own position: the position stays.
     Transform& t = transform();
-    t.SetRotation(Quaternion::AngleAxis(spinSpeed * Time::deltaTime(), Vector3::up()) * t.rotation());
+    t.SetRotation(Quaternion::AngleAxis(spinSpeed * Time::deltaTime(), Vector3::up()) *
+                  t.rotation());
 }
 
 }  // namespace zapper

@@ -7,7 +7,7 @@ namespace zapper {
 
 class SkyBox : public Component {
     ZAPPER_COMPONENT(SkyBox, Component)
-public:
+  public:
     float spinSpeed = 0;  // degrees per second, set in the scene
 
     void Update() override;

@@ -50,7 +50,9 @@ float GetAxisRaw(std::string_view name) {
     return 0;
 }
 
-float GetAxis(std::string_view name) { return GetAxisRaw(name); }
+float GetAxis(std::string_view name) {
+    return GetAxisRaw(name);
+}
 
 int touchCount() {
     const InputModule* m = Module();

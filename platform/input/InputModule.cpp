@@ -14,13 +14,27 @@ void InputModule::Queue(const Event& e, int frameDelay) {
     queue_.insert(it, {at, e});
 }
 
-void InputModule::QueueMouseMove(Vector2 p, int d) { Queue({EventType::MouseMove, 0, p}, d); }
-void InputModule::QueueMouseDown(int b, int d) { Queue({EventType::MouseDown, b, pointer_}, d); }
-void InputModule::QueueMouseUp(int b, int d) { Queue({EventType::MouseUp, b, pointer_}, d); }
-void InputModule::QueueTouchDown(int id, Vector2 p, int d) { Queue({EventType::TouchDown, id, p}, d); }
-void InputModule::QueueTouchMove(int id, Vector2 p, int d) { Queue({EventType::TouchMove, id, p}, d); }
-void InputModule::QueueTouchUp(int id, Vector2 p, int d) { Queue({EventType::TouchUp, id, p}, d); }
-void InputModule::QueueTouchCancel(int id, int d) { Queue({EventType::TouchCancel, id, {}}, d); }
+void InputModule::QueueMouseMove(Vector2 p, int d) {
+    Queue({EventType::MouseMove, 0, p}, d);
+}
+void InputModule::QueueMouseDown(int b, int d) {
+    Queue({EventType::MouseDown, b, pointer_}, d);
+}
+void InputModule::QueueMouseUp(int b, int d) {
+    Queue({EventType::MouseUp, b, pointer_}, d);
+}
+void InputModule::QueueTouchDown(int id, Vector2 p, int d) {
+    Queue({EventType::TouchDown, id, p}, d);
+}
+void InputModule::QueueTouchMove(int id, Vector2 p, int d) {
+    Queue({EventType::TouchMove, id, p}, d);
+}
+void InputModule::QueueTouchUp(int id, Vector2 p, int d) {
+    Queue({EventType::TouchUp, id, p}, d);
+}
+void InputModule::QueueTouchCancel(int id, int d) {
+    Queue({EventType::TouchCancel, id, {}}, d);
+}
 
 void InputModule::QueueTap(Vector2 position) {
     QueueMouseMove(position, 0);
@@ -28,7 +42,9 @@ void InputModule::QueueTap(Vector2 position) {
     QueueMouseUp(0, 2);
 }
 
-size_t InputModule::PendingEventCount() const { return queue_.size(); }
+size_t InputModule::PendingEventCount() const {
+    return queue_.size();
+}
 
 void InputModule::BeginFrame(World& world) {
     ++frame_;
@@ -72,67 +88,69 @@ void InputModule::Apply(const Event& e, float now) {
         touchChanged_[i] = now;
     };
     switch (e.type) {
-    case EventType::MouseMove: MovePointer(e.position, true); break;
-    case EventType::MouseDown:
-        if (e.id >= 0 && e.id < kButtons && !held_[e.id]) held_[e.id] = down_[e.id] = true;
-        break;
-    case EventType::MouseUp:
-        if (e.id >= 0 && e.id < kButtons && held_[e.id]) {
-            held_[e.id] = false;
-            up_[e.id] = true;
-            if (e.id == 0) touchPressed_ = false;
-        }
-        break;
-    case EventType::TouchDown: {
-        if (FindTouch(e.id)) break;  // already down
-        touches_.push_back({e.id, e.position, {}, 0, 1, TouchPhase::Began});
-        touchChanged_.push_back(now);
-        if (primaryFinger_ < 0) {
-            // The first finger becomes the main pointer: it jumps there
-            // without counting as movement, and presses button 0.
-            primaryFinger_ = e.id;
-            MovePointer(e.position, false);
-            if (!held_[0]) {
-                held_[0] = down_[0] = true;
-                touchPressed_ = true;
+        case EventType::MouseMove:
+            MovePointer(e.position, true);
+            break;
+        case EventType::MouseDown:
+            if (e.id >= 0 && e.id < kButtons && !held_[e.id]) held_[e.id] = down_[e.id] = true;
+            break;
+        case EventType::MouseUp:
+            if (e.id >= 0 && e.id < kButtons && held_[e.id]) {
+                held_[e.id] = false;
+                up_[e.id] = true;
+                if (e.id == 0) touchPressed_ = false;
             }
+            break;
+        case EventType::TouchDown: {
+            if (FindTouch(e.id)) break;  // already down
+            touches_.push_back({e.id, e.position, {}, 0, 1, TouchPhase::Began});
+            touchChanged_.push_back(now);
+            if (primaryFinger_ < 0) {
+                // The first finger becomes the main pointer: it jumps there
+                // without counting as movement, and presses button 0.
+                primaryFinger_ = e.id;
+                MovePointer(e.position, false);
+                if (!held_[0]) {
+                    held_[0] = down_[0] = true;
+                    touchPressed_ = true;
+                }
+            }
+            break;
         }
-        break;
-    }
-    case EventType::TouchMove: {
-        Touch* t = FindTouch(e.id);
-        if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) break;
-        Vector2 d = e.position - t->position;
-        if (d.x == 0 && d.y == 0) break;
-        t->deltaPosition = t->deltaPosition + d;
-        t->position = e.position;
-        if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
-        stamp(*t);
-        if (e.id == primaryFinger_) MovePointer(e.position, true);
-        break;
-    }
-    case EventType::TouchUp:
-    case EventType::TouchCancel: {
-        Touch* t = FindTouch(e.id);
-        if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) break;
-        bool up = e.type == EventType::TouchUp;
-        if (up) {
-            t->deltaPosition = t->deltaPosition + (e.position - t->position);
+        case EventType::TouchMove: {
+            Touch* t = FindTouch(e.id);
+            if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) break;
+            Vector2 d = e.position - t->position;
+            if (d.x == 0 && d.y == 0) break;
+            t->deltaPosition = t->deltaPosition + d;
             t->position = e.position;
+            if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+            stamp(*t);
+            if (e.id == primaryFinger_) MovePointer(e.position, true);
+            break;
         }
-        t->phase = up ? TouchPhase::Ended : TouchPhase::Canceled;
-        stamp(*t);
-        if (e.id == primaryFinger_) {
-            if (up) MovePointer(e.position, true);
-            primaryFinger_ = -1;
-            if (touchPressed_ && held_[0]) {
-                held_[0] = false;
-                up_[0] = true;
+        case EventType::TouchUp:
+        case EventType::TouchCancel: {
+            Touch* t = FindTouch(e.id);
+            if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) break;
+            bool up = e.type == EventType::TouchUp;
+            if (up) {
+                t->deltaPosition = t->deltaPosition + (e.position - t->position);
+                t->position = e.position;
             }
-            touchPressed_ = false;
+            t->phase = up ? TouchPhase::Ended : TouchPhase::Canceled;
+            stamp(*t);
+            if (e.id == primaryFinger_) {
+                if (up) MovePointer(e.position, true);
+                primaryFinger_ = -1;
+                if (touchPressed_ && held_[0]) {
+                    held_[0] = false;
+                    up_[0] = true;
+                }
+                touchPressed_ = false;
+            }
+            break;
         }
-        break;
-    }
     }
 }
 

@@ -18,10 +18,18 @@
 namespace zapper {
 
 class InputModule final : public EngineModule {
-public:
+  public:
     static constexpr int kButtons = 3;
 
-    enum class EventType { MouseMove, MouseDown, MouseUp, TouchDown, TouchMove, TouchUp, TouchCancel };
+    enum class EventType {
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel
+    };
     struct Event {
         EventType type = EventType::MouseMove;
         int id = 0;        // mouse button or finger id
@@ -53,7 +61,7 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
     uint64_t frame() const { return frame_; }
 
-private:
+  private:
     void Apply(const Event& e, float now);
     Touch* FindTouch(int fingerId);
     void MovePointer(Vector2 to, bool counts);

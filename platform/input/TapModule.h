@@ -11,7 +11,7 @@
 namespace zapper {
 
 class TapModule final : public EngineModule {
-public:
+  public:
     void Taps(World& world) override;
 };
 

@@ -6,7 +6,7 @@ namespace zapper {
 
 class BoxCollider final : public Collider {
     ZAPPER_COMPONENT(BoxCollider, Collider)
-public:
+  public:
     Vector3 center() const { return center_; }
     void SetCenter(Vector3 c);
     Vector3 size() const { return size_; }
@@ -15,7 +15,7 @@ public:
     ShapeSpec Shape() const override;
     static void Describe(FieldList<BoxCollider>& f);
 
-private:
+  private:
     Vector3 center_;                 // local units
     Vector3 size_ = Vector3::one();  // full edge lengths, local units
 };

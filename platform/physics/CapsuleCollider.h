@@ -8,7 +8,7 @@ namespace zapper {
 
 class CapsuleCollider final : public Collider {
     ZAPPER_COMPONENT(CapsuleCollider, Collider)
-public:
+  public:
     Vector3 center() const { return center_; }
     void SetCenter(Vector3 c);
     float radius() const { return radius_; }
@@ -21,7 +21,7 @@ public:
     ShapeSpec Shape() const override;
     static void Describe(FieldList<CapsuleCollider>& f);
 
-private:
+  private:
     Vector3 center_;       // local units
     float radius_ = 0.5f;  // local units
     float height_ = 2;     // end to end, caps included, local units

@@ -20,7 +20,7 @@ enum CollisionFlags : int {
 
 class CharacterController final : public Collider {
     ZAPPER_COMPONENT(CharacterController, Collider)
-public:
+  public:
     // Moves by `motion` (world units), stopping at colliders and sliding the
     // rest of the motion along their surfaces (up to four contacts). A motion
     // shorter than minMoveDistance does nothing. The capsule never rotates and
@@ -46,13 +46,13 @@ public:
     ShapeSpec Shape() const override;
     static void Describe(FieldList<CharacterController>& f);
 
-private:
+  private:
     Vector3 center_;
-    float radius_ = 0.5f;           // local units
-    float height_ = 2;              // local units, caps included
-    float slopeLimit_ = 45;         // degrees (content only)
-    float stepOffset_ = 0.3f;       // world units (content only)
-    float skinWidth_ = 0.08f;       // world units; the gap kept to surfaces is min(skinWidth, 0.01)
+    float radius_ = 0.5f;      // local units
+    float height_ = 2;         // local units, caps included
+    float slopeLimit_ = 45;    // degrees (content only)
+    float stepOffset_ = 0.3f;  // world units (content only)
+    float skinWidth_ = 0.08f;  // world units; the gap kept to surfaces is min(skinWidth, 0.01)
     float minMoveDistance_ = 0.001f;
     int flags_ = kCollidedNone;
     Vector3 velocity_;

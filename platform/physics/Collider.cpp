@@ -10,7 +10,9 @@ namespace zapper {
 
 using physics_detail::CurrentBackend;
 
-void Collider::DescribeCollider(FieldList<Collider>& f) { f.Field("isTrigger", &Collider::isTrigger_); }
+void Collider::DescribeCollider(FieldList<Collider>& f) {
+    f.Field("isTrigger", &Collider::isTrigger_);
+}
 
 ZAPPER_DEFINE_COMPONENT(Collider, &Collider::DescribeCollider);
 
@@ -48,7 +50,9 @@ Vector3 Collider::ClosestPoint(Vector3 position) const {
 }
 
 // Hit and contact records -----------------------------------------------------
-Collider* RaycastHit::collider() const { return colliderRef.Get(); }
+Collider* RaycastHit::collider() const {
+    return colliderRef.Get();
+}
 GameObject* RaycastHit::gameObject() const {
     Collider* c = collider();
     return c ? &c->gameObject() : nullptr;
@@ -62,7 +66,9 @@ Rigidbody* RaycastHit::rigidbody() const {
     return c ? c->attachedRigidbody() : nullptr;
 }
 
-Collider* Collision::collider() const { return other.Get(); }
+Collider* Collision::collider() const {
+    return other.Get();
+}
 GameObject* Collision::gameObject() const {
     Collider* c = collider();
     return c ? &c->gameObject() : nullptr;

@@ -30,7 +30,7 @@ struct ColliderRec;
 
 class Collider : public Component {
     ZAPPER_COMPONENT(Collider, Component)
-public:
+  public:
     ~Collider() override;
 
     bool isTrigger() const { return isTrigger_; }
@@ -56,23 +56,24 @@ public:
     struct ShapeSpec {
         enum class Kind { Box, Sphere, Capsule, Hull };
         Kind kind = Kind::Box;
-        Vector3 center;                               // local offset of the shape's centre
-        Vector3 size = Vector3::one();                // box: full edge lengths
-        float radius = 0.5f;                          // sphere, capsule
-        float height = 2;                             // capsule: end to end, caps included
-        int direction = 1;                            // capsule axis: 0 x, 1 y, 2 z
-        const std::vector<Vector3>* points = nullptr; // hull: local points; null gives the unit cube
-        bool upright = false;                         // ignores the object's rotation (controller)
+        Vector3 center;                 // local offset of the shape's centre
+        Vector3 size = Vector3::one();  // box: full edge lengths
+        float radius = 0.5f;            // sphere, capsule
+        float height = 2;               // capsule: end to end, caps included
+        int direction = 1;              // capsule axis: 0 x, 1 y, 2 z
+        const std::vector<Vector3>* points =
+            nullptr;           // hull: local points; null gives the unit cube
+        bool upright = false;  // ignores the object's rotation (controller)
     };
     virtual ShapeSpec Shape() const = 0;
 
-protected:
+  protected:
     // Subclasses call this after changing a shape parameter.
     void ShapeChanged();
     physics_detail::ColliderRec* record() const { return rec_; }
     static void DescribeCollider(FieldList<Collider>& f);
 
-private:
+  private:
     friend class physics_detail::Backend;
     bool isTrigger_ = false;
     physics_detail::ColliderRec* rec_ = nullptr;  // owned by the backend while registered

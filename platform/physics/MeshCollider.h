@@ -12,7 +12,7 @@ namespace zapper {
 
 class MeshCollider final : public Collider {
     ZAPPER_COMPONENT(MeshCollider, Collider)
-public:
+  public:
     const std::vector<Vector3>& points() const { return points_; }
     void SetPoints(std::vector<Vector3> points);
     bool convex() const { return true; }
@@ -20,7 +20,7 @@ public:
     ShapeSpec Shape() const override;
     static void Describe(FieldList<MeshCollider>& f);
 
-private:
+  private:
     std::vector<Vector3> points_;  // local space; empty means the unit cube
     bool convex_ = true;           // scene compatibility only
 };

@@ -7,8 +7,8 @@ namespace zapper::Physics {
 using physics_detail::Backend;
 using physics_detail::CurrentBackend;
 
-bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, unsigned layerMask,
-             QueryTriggerInteraction triggers) {
+bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+             unsigned layerMask, QueryTriggerInteraction triggers) {
     Backend* b = CurrentBackend();
     return b && b->Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }

@@ -33,7 +33,8 @@ inline constexpr float kMaxRayDistance = 10000;  // longer rays are cut to this 
 // The nearest collider along the ray within maxDistance whose object's layer
 // is in layerMask, by the trigger rule. Colliders that contain the origin are
 // not hit. A zero direction or a non-positive distance hits nothing.
-bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
+             float maxDistance = Mathf::Infinity,
              unsigned layerMask = LayerMask::kDefaultRaycastLayers,
              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
@@ -50,9 +51,9 @@ int OverlapSphere(Vector3 centre, float radius, std::vector<Collider*>& results,
                   unsigned layerMask = LayerMask::kAll,
                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 // The same into a buffer owned by the module, valid until the next query.
-std::span<Collider* const> OverlapSphere(Vector3 centre, float radius,
-                                         unsigned layerMask = LayerMask::kAll,
-                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+std::span<Collider* const> OverlapSphere(
+    Vector3 centre, float radius, unsigned layerMask = LayerMask::kAll,
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
 // World gravity, units per second squared; (0, -9.81, 0) by default.
 Vector3 gravity();

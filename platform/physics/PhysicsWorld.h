@@ -30,7 +30,7 @@ class Backend;
 }
 
 class PhysicsWorld final : public EngineModule {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
@@ -44,7 +44,7 @@ public:
 
     physics_detail::Backend& backend() { return *backend_; }
 
-private:
+  private:
     std::unique_ptr<physics_detail::Backend> backend_;
 };
 

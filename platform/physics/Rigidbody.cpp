@@ -61,10 +61,15 @@ void Rigidbody::SetConstraints(int bits) {
     constraints_ = bits;
     Changed();
 }
-void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) { maxAngularVelocity_ = radiansPerSecond; }
+void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
+    maxAngularVelocity_ = radiansPerSecond;
+}
 
 namespace {
-btRigidBody* BodyOf(physics_detail::BodyRec* b) { return b ? btRigidBody::upcast(b->co.get()) : nullptr; }
+// Null until the body is built (registration builds it at the next step or query).
+btRigidBody* BodyOf(physics_detail::BodyRec* b) {
+    return b && b->co ? btRigidBody::upcast(b->co.get()) : nullptr;
+}
 }  // namespace
 
 Vector3 Rigidbody::velocity() const {
@@ -89,19 +94,35 @@ void Rigidbody::SetAngularVelocity(Vector3 w) {
         b->setAngularVelocity(physics_detail::ToBt(w) * b->getAngularFactor());
 }
 
-Vector3 Rigidbody::position() const { return transform().position(); }
-Quaternion Rigidbody::rotation() const { return transform().rotation(); }
-void Rigidbody::MovePosition(Vector3 p) { transform().SetPosition(p); }
-void Rigidbody::MoveRotation(Quaternion q) { transform().SetRotation(q); }
+Vector3 Rigidbody::position() const {
+    return transform().position();
+}
+Quaternion Rigidbody::rotation() const {
+    return transform().rotation();
+}
+void Rigidbody::MovePosition(Vector3 p) {
+    transform().SetPosition(p);
+}
+void Rigidbody::MoveRotation(Quaternion q) {
+    transform().SetRotation(q);
+}
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (!body_ || isKinematic_) return;
     body_->pendingForces = true;
     switch (mode) {
-    case ForceMode::Force: force_ += force; break;
-    case ForceMode::Acceleration: acceleration_ += force; break;
-    case ForceMode::Impulse: impulse_ += force; break;
-    case ForceMode::VelocityChange: velocityChange_ += force; break;
+        case ForceMode::Force:
+            force_ += force;
+            break;
+        case ForceMode::Acceleration:
+            acceleration_ += force;
+            break;
+        case ForceMode::Impulse:
+            impulse_ += force;
+            break;
+        case ForceMode::VelocityChange:
+            velocityChange_ += force;
+            break;
     }
 }
 
@@ -109,22 +130,31 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (!body_ || isKinematic_) return;
     body_->pendingForces = true;
     switch (mode) {
-    case ForceMode::Force: torque_ += torque; break;
-    case ForceMode::Acceleration: angularAcceleration_ += torque; break;
-    case ForceMode::Impulse: torqueImpulse_ += torque; break;
-    case ForceMode::VelocityChange: angularVelocityChange_ += torque; break;
+        case ForceMode::Force:
+            torque_ += torque;
+            break;
+        case ForceMode::Acceleration:
+            angularAcceleration_ += torque;
+            break;
+        case ForceMode::Impulse:
+            torqueImpulse_ += torque;
+            break;
+        case ForceMode::VelocityChange:
+            angularVelocityChange_ += torque;
+            break;
     }
 }
 
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 point, ForceMode mode) {
     if (!body_ || isKinematic_) return;
     AddForce(force, mode);
-    Vector3 centre = physics_detail::FromBt(body_->co->getWorldTransform().getOrigin());
+    Vector3 centre =
+        body_->co ? physics_detail::FromBt(body_->co->getWorldTransform().getOrigin()) : position();
     AddTorque(Vector3::Cross(point - centre, force), mode);
 }
 
-void Rigidbody::AddExplosionForce(float explosionForce, Vector3 centre, float radius, float upwardsModifier,
-                                  ForceMode mode) {
+void Rigidbody::AddExplosionForce(float explosionForce, Vector3 centre, float radius,
+                                  float upwardsModifier, ForceMode mode) {
     if (!body_ || isKinematic_) return;
     body_->backend->ApplyExplosion(*body_, explosionForce, centre, radius, upwardsModifier, mode);
 }

@@ -44,7 +44,7 @@ enum RigidbodyConstraints : int {
 
 class Rigidbody final : public Component {
     ZAPPER_COMPONENT(Rigidbody, Component)
-public:
+  public:
     ~Rigidbody() override;
 
     float mass() const { return mass_; }
@@ -97,13 +97,13 @@ public:
 
     static void Describe(FieldList<Rigidbody>& f);
 
-private:
+  private:
     friend class physics_detail::Backend;
     void Changed();  // a property changed: the backend rebuilds the body
 
-    float mass_ = 1;                 // kilograms (the engine's mass unit)
-    float drag_ = 0;                 // linear damping per second
-    float angularDrag_ = 0.05f;      // angular damping per second
+    float mass_ = 1;             // kilograms (the engine's mass unit)
+    float drag_ = 0;             // linear damping per second
+    float angularDrag_ = 0.05f;  // angular damping per second
     bool useGravity_ = true;
     bool isKinematic_ = false;
     int constraints_ = kFreezeNone;  // RigidbodyConstraints bits

@@ -7,7 +7,7 @@ namespace zapper {
 
 class SphereCollider final : public Collider {
     ZAPPER_COMPONENT(SphereCollider, Collider)
-public:
+  public:
     Vector3 center() const { return center_; }
     void SetCenter(Vector3 c);
     float radius() const { return radius_; }
@@ -16,7 +16,7 @@ public:
     ShapeSpec Shape() const override;
     static void Describe(FieldList<SphereCollider>& f);
 
-private:
+  private:
     Vector3 center_;       // local units
     float radius_ = 0.5f;  // local units
 };

@@ -15,14 +15,19 @@
 //     its own kinematic object so it never gives collision response;
 //   * a character controller: a kinematic capsule that never rotates.
 // Records live in vectors of unique_ptr and know their index, for O(1) removal.
+//
+// Registration changes tear a body's Bullet object down at once and build it
+// again at the next step or query (FlushBuilds), so a burst of changes costs
+// one build. Broadphase AABBs are refreshed only for bodies that moved
+// (UpdateStaleAabbs), by the first query after the move or by the step.
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <tuple>
 #include <span>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -40,9 +45,15 @@ class Collider;
 
 namespace zapper::physics_detail {
 
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
-inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {float(v.x()), float(v.y()), float(v.z())};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
 inline Quaternion FromBt(const btQuaternion& q) {
     return {float(q.x()), float(q.y()), float(q.z()), float(q.w())};
 }
@@ -54,11 +65,14 @@ struct Pose {
     Quaternion rotation;
     Vector3 scale;  // lossy scale
     bool SamePlace(const Pose& o) const {
-        return position.x == o.position.x && position.y == o.position.y && position.z == o.position.z &&
-               rotation.x == o.rotation.x && rotation.y == o.rotation.y && rotation.z == o.rotation.z &&
+        return position.x == o.position.x && position.y == o.position.y &&
+               position.z == o.position.z && rotation.x == o.rotation.x &&
+               rotation.y == o.rotation.y && rotation.z == o.rotation.z &&
                rotation.w == o.rotation.w;
     }
-    bool SameScale(const Pose& o) const { return scale.x == o.scale.x && scale.y == o.scale.y && scale.z == o.scale.z; }
+    bool SameScale(const Pose& o) const {
+        return scale.x == o.scale.x && scale.y == o.scale.y && scale.z == o.scale.z;
+    }
 };
 Pose WorldPoseOfChild(const Transform& t);
 inline Pose WorldPose(const Transform& t) {
@@ -74,10 +88,10 @@ Pose RelativePose(const GameObject& body, const GameObject& object);
 struct Geometry {
     enum class Type : uint8_t { Box, Sphere, Capsule, Hull };
     Type type = Type::Box;
-    btVector3 half{0.5f, 0.5f, 0.5f};  // box half extents
-    btScalar radius = 0.5f;            // sphere, capsule
-    btScalar halfSegment = 0;          // capsule: half the distance between the cap centres
-    int axis = 1;                      // capsule axis
+    btVector3 half{0.5f, 0.5f, 0.5f};        // box half extents
+    btScalar radius = 0.5f;                  // sphere, capsule
+    btScalar halfSegment = 0;                // capsule: half the distance between the cap centres
+    int axis = 1;                            // capsule axis
     btAlignedObjectArray<btVector4> planes;  // hull: (n, d) with n·x <= d inside
 };
 
@@ -102,44 +116,60 @@ struct ColliderRec {
     bool trigger = false;
     bool controller = false;
     bool upright = false;
-    Vector3 center;                // scaled local offset of the shape (object axes)
-    Vector3 builtScale;            // lossy scale the shape was built for
+    Vector3 center;      // scaled local offset of the shape (object axes)
+    Vector3 builtScale;  // lossy scale the shape was built for
     Geometry geom;
-    std::shared_ptr<btCollisionShape> shape;  // shared by colliders of the same size (ShapeCache)
-    BodyRec* body = nullptr;       // the Bullet object it is part of
+    std::shared_ptr<btCollisionShape> shape;  // shared by colliders of the same size (SharedShape)
+    BodyRec* body = nullptr;                  // the Bullet object it is part of
     btTransform inBody = btTransform::getIdentity();  // shape frame in the body frame
-    Pose relative;                 // solid collider on a rigid body's descendant: pose vs the body's object
+    Pose relative;  // solid collider on a rigid body's descendant: pose vs the body's object
 };
 
 enum class BodyKind : uint8_t { Static, Dynamic, Kinematic };
 
+// What the contact pass needs of a collider, copied into its body for the
+// usual one-collider body so that the pass reads the body record only.
+struct ColliderTag {
+    uint64_t serial = 0;
+    uint32_t reg = 0;
+    bool trigger = false;
+    ObjectId id;
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;
+    const BodyRec* body = nullptr;
+};
+
 struct BodyRec {
-    Backend* backend = nullptr;
-    BodyKind kind = BodyKind::Static;
-    bool trigger = false;      // a trigger object (no response)
-    bool placeholder = false;  // a rigid body without solid colliders
-    size_t index = 0;          // in Backend::bodies_
-    Rigidbody* rb = nullptr;   // rigid bodies only
-    BodyRec* owner = nullptr;  // rigid body (itself) or an attached trigger's rigid body
-    uint32_t ownerTag = 0;     // rigid bodies: a number of their own, never 0
+    // What every pass reads comes first (two cache lines).
     GameObject* driver = nullptr;  // whose world pose places the body
-    btTransform bodyLocal = btTransform::getIdentity();  // body frame in the driver's frame
-    bool upright = false;      // ignore the driver's rotation (controllers)
-    std::vector<ColliderRec*> colliders;  // solid colliders (rigid body) or the one collider
-    std::vector<ColliderRec*> triggers;   // rigid body: its attached trigger colliders
     std::unique_ptr<btCollisionObject> co;
-    std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btCollisionShape> placeholderShape;
-    Pose synced;               // driver pose last pushed to or read from Bullet
+    Pose synced;  // driver pose last pushed to or read from Bullet
     int layer = 0;
-    btVector3 linVel{0, 0, 0}, angVel{0, 0, 0};  // at the start of the step
-    btVector3 prevOrigin{0, 0, 0};               // kinematic: origin at the last step
-    bool hasPrev = false;
-    bool aabbFresh = false;    // the broadphase AABB matches the current transform
+    BodyKind kind = BodyKind::Static;
+    bool trigger = false;         // a trigger object (no response)
+    bool placeholder = false;     // a rigid body without solid colliders
+    bool upright = false;         // ignore the driver's rotation (controllers)
+    bool aabbFresh = false;       // the broadphase AABB matches the current transform
     bool childColliders = false;  // rigid body: some solid collider sits on a descendant
     bool localIdentity = true;    // bodyLocal is the identity
     bool pendingForces = false;   // the rigid body has forces to apply at the next step
     bool rbElsewhere = false;  // rigid body on another object than its collider (attached triggers)
+    bool hasPrev = false;
+    bool dirty = false;                   // waits in Backend::dirty_ to be built
+    Rigidbody* rb = nullptr;              // rigid bodies only
+    BodyRec* owner = nullptr;             // rigid body (itself) or an attached trigger's rigid body
+    std::vector<ColliderRec*> colliders;  // solid colliders (rigid body) or the one collider
+    std::unique_ptr<btCompoundShape> compound;
+    ColliderTag first;                                   // colliders[0], when there is no compound
+    btVector3 linVel{0, 0, 0}, angVel{0, 0, 0};          // at the start of the step
+    btVector3 prevOrigin{0, 0, 0};                       // kinematic: origin at the last step
+    btTransform bodyLocal = btTransform::getIdentity();  // body frame in the driver's frame
+    // The rest.
+    Backend* backend = nullptr;
+    size_t index = 0;                    // in Backend::bodies_
+    uint32_t ownerTag = 0;               // rigid bodies: a number of their own, never 0
+    std::vector<ColliderRec*> triggers;  // rigid body: its attached trigger colliders
+    std::unique_ptr<btCollisionShape> placeholderShape;
 
     bool HasRigidbody() const { return kind != BodyKind::Static; }
     // The collider a contact or hit names by child index (-1: the only one).
@@ -150,8 +180,33 @@ struct BodyRec {
     }
 };
 
+// Fetches the records of bodies_[i + 8] (and the pointer list further on)
+// ahead of a pass over the bodies: their objects sit all over the heap, and
+// a pass over a thousand of them is otherwise a thousand serial cache misses.
+inline void PrefetchAhead(const std::vector<std::unique_ptr<BodyRec>>& bodies, size_t i);
+
 inline BodyRec* BodyOf(const btCollisionObject* co) {
     return static_cast<BodyRec*>(co->getUserPointer());
+}
+
+inline ColliderTag TagOf(const ColliderRec& r) {
+    return {r.serial, r.reg, r.trigger, r.id, r.collider, r.object, r.body};
+}
+
+inline void PrefetchAhead(const std::vector<std::unique_ptr<BodyRec>>& bodies, size_t i) {
+    constexpr size_t kFar = 16, kNear = 8;
+    if (i + kFar < bodies.size()) __builtin_prefetch(bodies[i + kFar].get());
+    if (i + kNear < bodies.size()) {
+        const BodyRec* b = bodies[i + kNear].get();
+        const char* o = reinterpret_cast<const char*>(b->driver);  // layer and transform
+        __builtin_prefetch(o + 64);
+        __builtin_prefetch(o + 128);
+        // The Bullet object's world and interpolation transforms.
+        const char* c = reinterpret_cast<const char*>(b->co.get());
+        __builtin_prefetch(c);
+        __builtin_prefetch(c + 64);
+        __builtin_prefetch(c + 128);
+    }
 }
 
 // Contact pair identity: the two colliders in creation order and their
@@ -173,7 +228,7 @@ struct PairContact {
     PairKey key;
     bool trigger = false;
     bool isNew = false;
-    Ref<Collider> a, b;  // a is the earlier-created collider
+    Ref<Collider> a, b;       // a is the earlier-created collider
     Ref<Rigidbody> rbA, rbB;  // set only when the rigid body sits on another object
     // The same colliders and their objects, valid from the gathering to the end
     // of the dispatch (removal waits for the frame's sweep); for prefetching
@@ -182,13 +237,13 @@ struct PairContact {
     Collider* colB = nullptr;
     GameObject* objA = nullptr;
     GameObject* objB = nullptr;
-    Vector3 relVel;      // velocity of b minus velocity of a at the first point
+    Vector3 relVel;  // velocity of b minus velocity of a at the first point
     int count = 0;
     ContactPoint points[Collision::kMaxContacts];  // normals from b towards a
 };
 
 class Backend {
-public:
+  public:
     Backend();
     ~Backend();
     Backend(const Backend&) = delete;
@@ -208,8 +263,8 @@ public:
     // Queries.
     void SyncForQuery();  // SyncTransforms for a query, when autoSyncTransforms
     void SyncNow() { SyncTransforms(true); }
-    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, unsigned mask,
-                 QueryTriggerInteraction triggers);
+    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                 unsigned mask, QueryTriggerInteraction triggers);
     std::span<Collider* const> OverlapSphere(Vector3 centre, float radius, unsigned mask,
                                              QueryTriggerInteraction triggers);
     Vector3 ClosestPoint(const ColliderRec& r, Vector3 p) const;
@@ -234,7 +289,7 @@ public:
 
     btDiscreteDynamicsWorld& world() { return *world_; }
 
-private:
+  private:
     friend struct BroadphaseFilter;
 
     // Bodies.
@@ -243,6 +298,13 @@ private:
     // Rebuilds the Bullet object from the records at the driver's current
     // pose, keeping a rigid body's velocity; `reshape` rebuilds the shapes too.
     void RebuildBody(BodyRec* b, bool reshape = false);
+    // Registration changes tear the Bullet object down at once (so that it
+    // stops colliding and being hit) and build it again at the next step or
+    // query, once, in registration order.
+    void MarkDirty(BodyRec* b);
+    void FlushBuilds();
+    void TearDown(BodyRec& b);
+    void Build(BodyRec& b, bool reshape);
     void BuildRigidBody(BodyRec& b);
     void BuildSingle(BodyRec& b);
     void AddToWorld(BodyRec& b);
@@ -263,10 +325,12 @@ private:
     void SyncTransforms(bool forQuery, float stepDt = 0);
     void PrepareForStep(BodyRec& b, float dt);
     void MarkMoved(BodyRec& b) { b.aabbFresh = false; }
+
   public:
     // Bullet's AABB pass (the world's updateAabbs) and queries: only bodies
     // that moved since their last update.
     void UpdateStaleAabbs();
+
   private:
     void WriteBack();
     void GatherContacts();
@@ -289,8 +353,8 @@ private:
     // Primitive shapes of equal kind and size are shared: many robots of one
     // size then use one shape, as a hand-written Bullet program would.
     using ShapeKey = std::tuple<int, float, float, float>;
-    std::shared_ptr<btCollisionShape> SharedShape(const ShapeKey& key,
-                                                  std::unique_ptr<btCollisionShape> (*make)(const ShapeKey&));
+    std::shared_ptr<btCollisionShape> SharedShape(
+        const ShapeKey& key, std::unique_ptr<btCollisionShape> (*make)(const ShapeKey&));
     std::map<ShapeKey, std::weak_ptr<btCollisionShape>> shapes_;
 
     // Reused buffers: no allocation per step or query once grown.
@@ -302,6 +366,7 @@ private:
     std::vector<Collider*> overlap_;
     btAlignedObjectArray<const btDbvtNode*> stack_;
     std::vector<ColliderRec*> scratch_;
+    std::vector<BodyRec*> dirty_;
 };
 
 // The backend of the current world's PhysicsWorld, or null.

@@ -50,13 +50,13 @@ struct BroadphaseFilter final : btOverlapFilterCallback {
 // Bullet's world, with its AABB pass limited to bodies that moved: the step
 // then refreshes only what neither a query nor an earlier pass did.
 class ZapperDynamicsWorld final : public btDiscreteDynamicsWorld {
-public:
-    ZapperDynamicsWorld(Backend& backend, btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
-                        btCollisionConfiguration* c)
+  public:
+    ZapperDynamicsWorld(Backend& backend, btDispatcher* d, btBroadphaseInterface* b,
+                        btConstraintSolver* s, btCollisionConfiguration* c)
         : btDiscreteDynamicsWorld(d, b, s, c), backend_(backend) {}
     void updateAabbs() override { backend_.UpdateStaleAabbs(); }
 
-private:
+  private:
     Backend& backend_;
 };
 
@@ -73,8 +73,8 @@ Backend::Backend() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<ZapperDynamicsWorld>(*this, dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                   config_.get());
+    world_ = std::make_unique<ZapperDynamicsWorld>(*this, dispatcher_.get(), broadphase_.get(),
+                                                   solver_.get(), config_.get());
     world_->setGravity(btVector3(0, -9.81f, 0));
     filter_ = std::make_unique<BroadphaseFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
@@ -84,11 +84,8 @@ Backend::~Backend() {
     // Components outliving the module become inert.
     for (auto& r : colliders_) r->collider->rec_ = nullptr;
     for (auto& b : bodies_) {
-        if (b->rb) {
-            if (auto* body = btRigidBody::upcast(b->co.get())) b->rb->velocity_ = FromBt(body->getLinearVelocity());
-            b->rb->body_ = nullptr;
-        }
-        RemoveFromWorld(*b);
+        TearDown(*b);
+        if (b->rb) b->rb->body_ = nullptr;
     }
     bodies_.clear();
     colliders_.clear();
@@ -107,7 +104,8 @@ BodyRec* Backend::NewBody(BodyKind kind) {
 }
 
 void Backend::DestroyBody(BodyRec* b) {
-    RemoveFromWorld(*b);
+    if (b->dirty) std::erase(dirty_, b);
+    TearDown(*b);
     size_t i = b->index;
     if (i + 1 != bodies_.size()) {
         std::swap(bodies_[i], bodies_.back());
@@ -117,7 +115,8 @@ void Backend::DestroyBody(BodyRec* b) {
 }
 
 void Backend::AddToWorld(BodyRec& b) {
-    int group = (b.layer & kLayerBits) | (b.trigger ? kTriggerBit : 0) | (b.HasRigidbody() ? kRigidBit : 0) |
+    int group = (b.layer & kLayerBits) | (b.trigger ? kTriggerBit : 0) |
+                (b.HasRigidbody() ? kRigidBit : 0) |
                 (b.kind == BodyKind::Dynamic ? kDynamicBit : 0) | (b.placeholder ? kNothingBit : 0);
     int mask = b.owner ? int(b.owner->ownerTag) : 0;
     if (auto* body = btRigidBody::upcast(b.co.get())) {
@@ -133,7 +132,8 @@ void Backend::RemoveFromWorld(BodyRec& b) {
 }
 
 btTransform Backend::BodyTransform(const BodyRec& b, const Pose& pose) const {
-    btTransform t(b.upright ? btQuaternion::getIdentity() : ToBt(pose.rotation), ToBt(pose.position));
+    btTransform t(b.upright ? btQuaternion::getIdentity() : ToBt(pose.rotation),
+                  ToBt(pose.position));
     return b.localIdentity ? t : t * b.bodyLocal;
 }
 
@@ -235,7 +235,9 @@ void Backend::BuildRigidBody(BodyRec& b) {
     auto body = std::make_unique<btRigidBody>(info);
     if (b.kind == BodyKind::Kinematic)
         body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    if (b.placeholder) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (b.placeholder)
+        body->setCollisionFlags(body->getCollisionFlags() |
+                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
     body->forceActivationState(DISABLE_DEACTIVATION);
     int c = rb.constraints_;
     body->setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1,
@@ -246,45 +248,71 @@ void Backend::BuildRigidBody(BodyRec& b) {
     b.co = std::move(body);
 }
 
+void Backend::TearDown(BodyRec& b) {
+    if (!b.co) return;
+    // The rigid body's motion waits in its component until the body is built again.
+    if (auto* body = btRigidBody::upcast(b.co.get());
+        body && b.rb && b.kind == BodyKind::Dynamic) {  // co is set
+        b.rb->velocity_ = FromBt(body->getLinearVelocity());
+        b.rb->angularVelocity_ = FromBt(body->getAngularVelocity());
+    }
+    RemoveFromWorld(b);
+    b.co.reset();
+    b.compound.reset();
+    b.placeholderShape.reset();
+}
+
+void Backend::MarkDirty(BodyRec* b) {
+    TearDown(*b);
+    if (!b->dirty) {
+        b->dirty = true;
+        dirty_.push_back(b);
+    }
+}
+
+void Backend::FlushBuilds() {
+    // In registration order: bodies made together lie together in memory.
+    for (size_t i = 0; i < dirty_.size(); ++i) {
+        BodyRec* b = dirty_[i];
+        b->dirty = false;
+        Build(*b, false);
+    }
+    dirty_.clear();
+}
+
 void Backend::RebuildBody(BodyRec* b, bool reshape) {
-    btVector3 lin(0, 0, 0), ang(0, 0, 0);
-    bool keep = false;
-    if (b->co) {
-        if (auto* body = btRigidBody::upcast(b->co.get()); body && b->rb) {
-            lin = body->getLinearVelocity();
-            ang = body->getAngularVelocity();
-            keep = true;
-        }
-        RemoveFromWorld(*b);
-        b->co.reset();
+    TearDown(*b);
+    Build(*b, reshape);
+}
+
+void Backend::Build(BodyRec& b, bool reshape) {
+    // Shapes follow the scale the objects have now (it may have changed
+    // since the colliders registered).
+    for (ColliderRec* r : b.colliders) {
+        Vector3 s = WorldPose(r->object->transform()).scale;
+        bool sameScale = s.x == r->builtScale.x && s.y == r->builtScale.y && s.z == r->builtScale.z;
+        if (reshape || !sameScale) BuildShape(*r);
     }
-    b->compound.reset();
-    b->placeholderShape.reset();
-    if (reshape)
-        for (ColliderRec* r : b->colliders) BuildShape(*r);
-    if (b->rb) {
-        BuildRigidBody(*b);
+    if (b.rb) {
+        BuildRigidBody(b);
     } else {
-        BuildSingle(*b);
+        BuildSingle(b);
     }
-    b->co->setUserPointer(b);
-    b->layer = b->driver->layer();
-    b->localIdentity = b->bodyLocal == btTransform::getIdentity();
-    b->childColliders = false;
-    if (b->rb)
-        for (ColliderRec* r : b->colliders) b->childColliders |= r->object != b->driver;
-    PlaceBody(*b, WorldPose(b->driver->transform()), true);
-    b->hasPrev = false;
-    AddToWorld(*b);  // computes the AABB
-    b->aabbFresh = true;
-    if (keep && b->kind == BodyKind::Dynamic) {
-        auto* body = btRigidBody::upcast(b->co.get());
-        body->setLinearVelocity(lin * body->getLinearFactor());
-        body->setAngularVelocity(ang * body->getAngularFactor());
-    } else if (b->rb && b->kind == BodyKind::Dynamic && !keep) {
-        auto* body = btRigidBody::upcast(b->co.get());
-        body->setLinearVelocity(ToBt(b->rb->velocity_));
-        body->setAngularVelocity(ToBt(b->rb->angularVelocity_));
+    b.co->setUserPointer(&b);
+    b.layer = b.driver->layer();
+    b.localIdentity = b.bodyLocal == btTransform::getIdentity();
+    b.first = !b.compound && !b.colliders.empty() ? TagOf(*b.colliders[0]) : ColliderTag{};
+    b.childColliders = false;
+    if (b.rb)
+        for (ColliderRec* r : b.colliders) b.childColliders |= r->object != b.driver;
+    PlaceBody(b, WorldPose(b.driver->transform()), true);
+    b.hasPrev = false;
+    AddToWorld(b);  // computes the AABB
+    b.aabbFresh = true;
+    if (b.rb && b.kind == BodyKind::Dynamic) {
+        auto* body = static_cast<btRigidBody*>(b.co.get());
+        body->setLinearVelocity(ToBt(b.rb->velocity_) * body->getLinearFactor());
+        body->setAngularVelocity(ToBt(b.rb->angularVelocity_) * body->getAngularFactor());
     }
 }
 
@@ -303,7 +331,7 @@ void Backend::Attach(ColliderRec* r) {
     if (rbBody && !r->trigger) {
         rbBody->colliders.push_back(r);
         r->body = rbBody;
-        RebuildBody(rbBody);
+        MarkDirty(rbBody);
         return;
     }
     BodyRec* b = NewBody(rbBody || r->controller ? BodyKind::Kinematic : BodyKind::Static);
@@ -316,7 +344,7 @@ void Backend::Attach(ColliderRec* r) {
         rbBody->triggers.push_back(r);
         b->rbElsewhere = rbBody->driver != r->object;
     }
-    RebuildBody(b);
+    MarkDirty(b);
 }
 
 void Backend::Detach(ColliderRec* r) {
@@ -325,7 +353,7 @@ void Backend::Detach(ColliderRec* r) {
     r->body = nullptr;
     if (b->rb) {  // a solid part of a rigid body
         std::erase(b->colliders, r);
-        RebuildBody(b);
+        MarkDirty(b);
         return;
     }
     if (b->owner) std::erase(b->owner->triggers, r);
@@ -372,11 +400,15 @@ void Backend::ColliderChanged(ColliderRec* r) {
 void Backend::ClaimColliders(GameObject& o, bool root, std::vector<ColliderRec*>& out) {
     if (!root)
         for (auto& c : o.components())
-            if (c && c->Type().IsA(Rigidbody::StaticType()) && static_cast<Rigidbody*>(c.get())->body_) return;
+            if (c && c->Type().IsA(Rigidbody::StaticType()) &&
+                static_cast<Rigidbody*>(c.get())->body_)
+                return;
     for (auto& c : o.components())
         if (c && c->Type().IsA(Collider::StaticType()))
-            if (ColliderRec* r = static_cast<Collider*>(c.get())->rec_; r && !r->controller) out.push_back(r);
-    for (Transform* child : o.transform().children()) ClaimColliders(child->gameObject(), false, out);
+            if (ColliderRec* r = static_cast<Collider*>(c.get())->rec_; r && !r->controller)
+                out.push_back(r);
+    for (Transform* child : o.transform().children())
+        ClaimColliders(child->gameObject(), false, out);
 }
 
 void Backend::AddRigidbody(Rigidbody& rb) {
@@ -398,15 +430,12 @@ void Backend::AddRigidbody(Rigidbody& rb) {
             r->body = b;
         }
     }
-    RebuildBody(b);
+    MarkDirty(b);
 }
 
 void Backend::RemoveRigidbody(BodyRec* b) {
     Rigidbody* rb = b->rb;
-    if (auto* body = btRigidBody::upcast(b->co.get())) {
-        rb->velocity_ = FromBt(body->getLinearVelocity());
-        rb->angularVelocity_ = FromBt(body->getAngularVelocity());
-    }
+    TearDown(*b);  // keeps the motion in the component
     rb->body_ = nullptr;
     std::vector<ColliderRec*> moved = b->colliders;
     for (ColliderRec* r : b->triggers) {
@@ -422,9 +451,13 @@ void Backend::RemoveRigidbody(BodyRec* b) {
     for (ColliderRec* r : moved) Attach(r);
 }
 
-void Backend::RigidbodyChanged(BodyRec* b) { RebuildBody(b); }
+void Backend::RigidbodyChanged(BodyRec* b) {
+    MarkDirty(b);
+}
 
-void Backend::SetGravity(Vector3 g) { world_->setGravity(ToBt(g)); }
+void Backend::SetGravity(Vector3 g) {
+    world_->setGravity(ToBt(g));
+}
 
 void Backend::SetLayerCollision(int a, int b, bool collide) {
     if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
@@ -438,6 +471,7 @@ void Backend::SetLayerCollision(int a, int b, bool collide) {
     }
     // Pairs are filtered when they are made: make them again.
     for (auto& body : bodies_) {
+        if (!body->co) continue;  // built later, with the new matrix
         RemoveFromWorld(*body);
         AddToWorld(*body);
     }
@@ -446,7 +480,9 @@ void Backend::SetLayerCollision(int a, int b, bool collide) {
 // ---------------------------------------------------------------------------
 // Transforms to bodies.
 void Backend::SyncTransforms(bool forQuery, float stepDt) {
+    FlushBuilds();
     for (size_t i = 0; i < bodies_.size(); ++i) {
+        PrefetchAhead(bodies_, i);
         BodyRec& b = *bodies_[i];
         const Transform& t = b.driver->transform();
         Pose pose = WorldPose(t);
@@ -484,8 +520,9 @@ void Backend::SyncTransforms(bool forQuery, float stepDt) {
 }
 
 void Backend::UpdateStaleAabbs() {
-    for (auto& owned : bodies_) {
-        BodyRec& b = *owned;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyRec& b = *bodies_[i];
+        if (i + 8 < bodies_.size()) __builtin_prefetch(bodies_[i + 8]->co.get());
         if (b.aabbFresh) continue;
         world_->updateSingleAabb(b.co.get());
         b.aabbFresh = true;
@@ -493,7 +530,12 @@ void Backend::UpdateStaleAabbs() {
 }
 
 void Backend::SyncForQuery() {
-    if (autoSyncTransforms) SyncTransforms(true);
+    if (autoSyncTransforms) {
+        SyncTransforms(true);
+    } else {
+        FlushBuilds();  // bodies exist at once, whatever the transform setting
+        UpdateStaleAabbs();
+    }
 }
 
 }  // namespace zapper::physics_detail

@@ -30,65 +30,69 @@ Pose WorldPoseOfChild(const Transform& t) {
 
 bool GeometryContains(const Geometry& g, const btVector3& p) {
     switch (g.type) {
-    case Geometry::Type::Box:
-        return std::fabs(p.x()) < g.half.x() - kInsideSlack && std::fabs(p.y()) < g.half.y() - kInsideSlack &&
-               std::fabs(p.z()) < g.half.z() - kInsideSlack;
-    case Geometry::Type::Sphere:
-        return p.length2() < (g.radius - kInsideSlack) * (g.radius - kInsideSlack);
-    case Geometry::Type::Capsule: {
-        btVector3 q(0, 0, 0);
-        q[g.axis] = std::clamp(p[g.axis], -g.halfSegment, g.halfSegment);
-        btScalar r = g.radius - kInsideSlack;
-        return (p - q).length2() < r * r;
-    }
-    case Geometry::Type::Hull:
-        if (g.planes.size() == 0) return false;
-        for (int i = 0; i < g.planes.size(); ++i) {
-            const btVector4& pl = g.planes[i];
-            if (pl.x() * p.x() + pl.y() * p.y() + pl.z() * p.z() - pl.w() >= -kInsideSlack) return false;
+        case Geometry::Type::Box:
+            return std::fabs(p.x()) < g.half.x() - kInsideSlack &&
+                   std::fabs(p.y()) < g.half.y() - kInsideSlack &&
+                   std::fabs(p.z()) < g.half.z() - kInsideSlack;
+        case Geometry::Type::Sphere:
+            return p.length2() < (g.radius - kInsideSlack) * (g.radius - kInsideSlack);
+        case Geometry::Type::Capsule: {
+            btVector3 q(0, 0, 0);
+            q[g.axis] = std::clamp(p[g.axis], -g.halfSegment, g.halfSegment);
+            btScalar r = g.radius - kInsideSlack;
+            return (p - q).length2() < r * r;
         }
-        return true;
+        case Geometry::Type::Hull:
+            if (g.planes.size() == 0) return false;
+            for (int i = 0; i < g.planes.size(); ++i) {
+                const btVector4& pl = g.planes[i];
+                if (pl.x() * p.x() + pl.y() * p.y() + pl.z() * p.z() - pl.w() >= -kInsideSlack)
+                    return false;
+            }
+            return true;
     }
     return false;
 }
 
 bool GeometryClosest(const Geometry& g, const btVector3& p, btVector3& out) {
     switch (g.type) {
-    case Geometry::Type::Box:
-        out = btVector3(std::clamp(p.x(), -g.half.x(), g.half.x()), std::clamp(p.y(), -g.half.y(), g.half.y()),
-                        std::clamp(p.z(), -g.half.z(), g.half.z()));
-        return true;
-    case Geometry::Type::Sphere: {
-        btScalar len = p.length();
-        out = len <= g.radius ? p : p * (g.radius / len);
-        return true;
-    }
-    case Geometry::Type::Capsule: {
-        btVector3 q(0, 0, 0);
-        q[g.axis] = std::clamp(p[g.axis], -g.halfSegment, g.halfSegment);
-        btVector3 d = p - q;
-        btScalar len = d.length();
-        out = len <= g.radius ? p : q + d * (g.radius / len);
-        return true;
-    }
-    case Geometry::Type::Hull:
-        if (g.planes.size() > 0) {
-            bool inside = true;
-            for (int i = 0; i < g.planes.size() && inside; ++i) {
-                const btVector4& pl = g.planes[i];
-                inside = pl.x() * p.x() + pl.y() * p.y() + pl.z() * p.z() - pl.w() <= 0;
-            }
-            if (inside) {
-                out = p;
-                return true;
-            }
+        case Geometry::Type::Box:
+            out = btVector3(std::clamp(p.x(), -g.half.x(), g.half.x()),
+                            std::clamp(p.y(), -g.half.y(), g.half.y()),
+                            std::clamp(p.z(), -g.half.z(), g.half.z()));
+            return true;
+        case Geometry::Type::Sphere: {
+            btScalar len = p.length();
+            out = len <= g.radius ? p : p * (g.radius / len);
+            return true;
         }
-        return false;
+        case Geometry::Type::Capsule: {
+            btVector3 q(0, 0, 0);
+            q[g.axis] = std::clamp(p[g.axis], -g.halfSegment, g.halfSegment);
+            btVector3 d = p - q;
+            btScalar len = d.length();
+            out = len <= g.radius ? p : q + d * (g.radius / len);
+            return true;
+        }
+        case Geometry::Type::Hull:
+            if (g.planes.size() > 0) {
+                bool inside = true;
+                for (int i = 0; i < g.planes.size() && inside; ++i) {
+                    const btVector4& pl = g.planes[i];
+                    inside = pl.x() * p.x() + pl.y() * p.y() + pl.z() * p.z() - pl.w() <= 0;
+                }
+                if (inside) {
+                    out = p;
+                    return true;
+                }
+            }
+            return false;
     }
     return false;
 }
 
-btVector3 ClosestOnConvex(const btConvexShape& shape, const btTransform& world, const btVector3& p) {
+btVector3 ClosestOnConvex(const btConvexShape& shape, const btTransform& world,
+                          const btVector3& p) {
     // GJK between the shape and a point; everything lives on the stack.
     btSphereShape point(0);
     btVoronoiSimplexSolver simplex;
@@ -137,12 +141,13 @@ void HullPlanes(const btConvexHullComputer& hull, btAlignedObjectArray<btVector4
 
 }  // namespace
 
-std::shared_ptr<btCollisionShape> Backend::SharedShape(const ShapeKey& key,
-                                                       std::unique_ptr<btCollisionShape> (*make)(const ShapeKey&)) {
+std::shared_ptr<btCollisionShape> Backend::SharedShape(
+    const ShapeKey& key, std::unique_ptr<btCollisionShape> (*make)(const ShapeKey&)) {
     auto it = shapes_.find(key);
     if (it != shapes_.end())
         if (auto shape = it->second.lock()) return shape;
-    if (shapes_.size() > 64) std::erase_if(shapes_, [](const auto& e) { return e.second.expired(); });
+    if (shapes_.size() > 64)
+        std::erase_if(shapes_, [](const auto& e) { return e.second.expired(); });
     std::shared_ptr<btCollisionShape> shape = make(key);
     shapes_[key] = shape;
     return shape;
@@ -157,72 +162,81 @@ void Backend::BuildShape(ColliderRec& r) {
     r.center = Vector3::Scale(shape.center, s);
     r.geom.planes.clear();
     switch (shape.kind) {
-    case Collider::ShapeSpec::Kind::Box: {
-        btVector3 half(std::max(std::fabs(shape.size.x) * a.x * 0.5f, kMinExtent),
-                       std::max(std::fabs(shape.size.y) * a.y * 0.5f, kMinExtent),
-                       std::max(std::fabs(shape.size.z) * a.z * 0.5f, kMinExtent));
-        r.geom.type = Geometry::Type::Box;
-        r.geom.half = half;
-        r.shape = SharedShape({0, half.x(), half.y(), half.z()}, [](const ShapeKey& k) {
-            btVector3 h(std::get<1>(k), std::get<2>(k), std::get<3>(k));
-            auto box = std::make_unique<btBoxShape>(h);
-            box->setMargin(std::min<btScalar>(0.04f, h.minAxis() * 0.25f));
-            return std::unique_ptr<btCollisionShape>(std::move(box));
-        });
-        break;
-    }
-    case Collider::ShapeSpec::Kind::Sphere: {
-        float radius = std::max(std::fabs(shape.radius) * std::max({a.x, a.y, a.z}), kMinExtent);
-        r.geom.type = Geometry::Type::Sphere;
-        r.geom.radius = radius;
-        r.shape = SharedShape({1, radius, 0, 0}, [](const ShapeKey& k) {
-            return std::unique_ptr<btCollisionShape>(std::make_unique<btSphereShape>(std::get<1>(k)));
-        });
-        break;
-    }
-    case Collider::ShapeSpec::Kind::Capsule: {
-        int axis = std::clamp(shape.direction, 0, 2);
-        float along = (&a.x)[axis];
-        float across = std::max((&a.x)[(axis + 1) % 3], (&a.x)[(axis + 2) % 3]);
-        float radius = std::max(std::fabs(shape.radius) * across, kMinExtent);
-        float halfSegment = std::max(std::fabs(shape.height) * along * 0.5f - radius, 0.0f);
-        r.geom.type = Geometry::Type::Capsule;
-        r.geom.radius = radius;
-        r.geom.halfSegment = halfSegment;
-        r.geom.axis = axis;
-        r.shape = SharedShape({2 + axis, radius, halfSegment, 0}, [](const ShapeKey& k) {
-            float radius = std::get<1>(k), cylinder = 2 * std::get<2>(k);
-            int axis = std::get<0>(k) - 2;
-            if (axis == 0) return std::unique_ptr<btCollisionShape>(std::make_unique<btCapsuleShapeX>(radius, cylinder));
-            if (axis == 2) return std::unique_ptr<btCollisionShape>(std::make_unique<btCapsuleShapeZ>(radius, cylinder));
-            return std::unique_ptr<btCollisionShape>(std::make_unique<btCapsuleShape>(radius, cylinder));
-        });
-        break;
-    }
-    case Collider::ShapeSpec::Kind::Hull: {
-        static const std::vector<Vector3> cube = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f},
-                                                  {0.5f, 0.5f, -0.5f},   {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f},
-                                                  {-0.5f, 0.5f, 0.5f},   {0.5f, 0.5f, 0.5f}};
-        const std::vector<Vector3>& local = shape.points && !shape.points->empty() ? *shape.points : cube;
-        std::vector<float> coords;
-        coords.reserve(local.size() * 3);
-        for (Vector3 p : local) {
-            Vector3 q = Vector3::Scale(p, s) + r.center;
-            coords.insert(coords.end(), {q.x, q.y, q.z});
+        case Collider::ShapeSpec::Kind::Box: {
+            btVector3 half(std::max(std::fabs(shape.size.x) * a.x * 0.5f, kMinExtent),
+                           std::max(std::fabs(shape.size.y) * a.y * 0.5f, kMinExtent),
+                           std::max(std::fabs(shape.size.z) * a.z * 0.5f, kMinExtent));
+            r.geom.type = Geometry::Type::Box;
+            r.geom.half = half;
+            r.shape = SharedShape({0, half.x(), half.y(), half.z()}, [](const ShapeKey& k) {
+                btVector3 h(std::get<1>(k), std::get<2>(k), std::get<3>(k));
+                auto box = std::make_unique<btBoxShape>(h);
+                box->setMargin(std::min<btScalar>(0.04f, h.minAxis() * 0.25f));
+                return std::unique_ptr<btCollisionShape>(std::move(box));
+            });
+            break;
         }
-        btConvexHullComputer hull;
-        hull.compute(coords.data(), int(3 * sizeof(float)), int(local.size()), 0, 0);
-        auto shape = std::make_unique<btConvexHullShape>();
-        for (int i = 0; i < hull.vertices.size(); ++i) shape->addPoint(hull.vertices[i], false);
-        if (hull.vertices.size() == 0) shape->addPoint(btVector3(0, 0, 0), false);
-        shape->recalcLocalAabb();
-        shape->setMargin(kHullMargin);
-        r.geom.type = Geometry::Type::Hull;
-        HullPlanes(hull, r.geom.planes);
-        r.center = Vector3::zero();  // the points already carry it
-        r.shape = std::move(shape);
-        break;
-    }
+        case Collider::ShapeSpec::Kind::Sphere: {
+            float radius =
+                std::max(std::fabs(shape.radius) * std::max({a.x, a.y, a.z}), kMinExtent);
+            r.geom.type = Geometry::Type::Sphere;
+            r.geom.radius = radius;
+            r.shape = SharedShape({1, radius, 0, 0}, [](const ShapeKey& k) {
+                return std::unique_ptr<btCollisionShape>(
+                    std::make_unique<btSphereShape>(std::get<1>(k)));
+            });
+            break;
+        }
+        case Collider::ShapeSpec::Kind::Capsule: {
+            int axis = std::clamp(shape.direction, 0, 2);
+            float along = (&a.x)[axis];
+            float across = std::max((&a.x)[(axis + 1) % 3], (&a.x)[(axis + 2) % 3]);
+            float radius = std::max(std::fabs(shape.radius) * across, kMinExtent);
+            float halfSegment = std::max(std::fabs(shape.height) * along * 0.5f - radius, 0.0f);
+            r.geom.type = Geometry::Type::Capsule;
+            r.geom.radius = radius;
+            r.geom.halfSegment = halfSegment;
+            r.geom.axis = axis;
+            r.shape = SharedShape({2 + axis, radius, halfSegment, 0}, [](const ShapeKey& k) {
+                float radius = std::get<1>(k), cylinder = 2 * std::get<2>(k);
+                int axis = std::get<0>(k) - 2;
+                if (axis == 0)
+                    return std::unique_ptr<btCollisionShape>(
+                        std::make_unique<btCapsuleShapeX>(radius, cylinder));
+                if (axis == 2)
+                    return std::unique_ptr<btCollisionShape>(
+                        std::make_unique<btCapsuleShapeZ>(radius, cylinder));
+                return std::unique_ptr<btCollisionShape>(
+                    std::make_unique<btCapsuleShape>(radius, cylinder));
+            });
+            break;
+        }
+        case Collider::ShapeSpec::Kind::Hull: {
+            static const std::vector<Vector3> cube = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f},
+                                                      {-0.5f, 0.5f, -0.5f},  {0.5f, 0.5f, -0.5f},
+                                                      {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},
+                                                      {-0.5f, 0.5f, 0.5f},   {0.5f, 0.5f, 0.5f}};
+            const std::vector<Vector3>& local =
+                shape.points && !shape.points->empty() ? *shape.points : cube;
+            std::vector<float> coords;
+            coords.reserve(local.size() * 3);
+            for (Vector3 p : local) {
+                Vector3 q = Vector3::Scale(p, s) + r.center;
+                coords.insert(coords.end(), {q.x, q.y, q.z});
+            }
+            btConvexHullComputer hull;
+            hull.compute(coords.data(), int(3 * sizeof(float)), int(local.size()), 0, 0);
+            auto shape = std::make_unique<btConvexHullShape>();
+            for (int i = 0; i < hull.vertices.size(); ++i) shape->addPoint(hull.vertices[i], false);
+            if (hull.vertices.size() == 0) shape->addPoint(btVector3(0, 0, 0), false);
+            shape->recalcLocalAabb();
+            shape->setMargin(kHullMargin);
+            r.geom.type = Geometry::Type::Hull;
+            HullPlanes(hull, r.geom.planes);
+            r.center = Vector3::zero();  // the points already carry it
+            r.shape = std::move(shape);
+            break;
+        }
     }
 }
 

@@ -14,7 +14,8 @@ namespace zapper::physics_detail {
 namespace {
 
 bool HitsTriggers(QueryTriggerInteraction q, bool global) {
-    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && global);
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && global);
 }
 
 bool Accept(const ColliderRec& c, unsigned mask, bool triggers) {
@@ -32,7 +33,8 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         return true;
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         const BodyRec* b = BodyOf(r.m_collisionObject);
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderRec* c = b->compound ? b->ColliderAt(child) : b->colliders[0];
@@ -43,8 +45,9 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         hit = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 
@@ -60,7 +63,8 @@ struct CollectBodies final : btDbvt::ICollide {
     explicit CollectBodies(std::vector<BodyRec*>& out) : out(out) {}
     void Process(const btDbvtNode* leaf) override {
         auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
-        if (BodyRec* b = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject))) out.push_back(b);
+        if (BodyRec* b = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)))
+            out.push_back(b);
     }
     std::vector<BodyRec*>& out;
 };
@@ -76,9 +80,11 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
         return backend.LayersCollide(self.layer, b->layer);
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
         // Surfaces the motion leaves or runs along do not stop it (this is
         // how a controller that starts touching or overlapping gets free).
         if (n.dot(dir) >= btScalar(-1e-4)) return m_closestHitFraction;
@@ -98,8 +104,8 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
 
 }  // namespace
 
-bool Backend::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, unsigned mask,
-                      QueryTriggerInteraction triggers) {
+bool Backend::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      unsigned mask, QueryTriggerInteraction triggers) {
     Vector3 dir = direction.Normalized();
     if (dir.SqrMagnitude() == 0 || !(maxDistance > 0)) return false;
     float length = std::min(maxDistance, Physics::kMaxRayDistance);
@@ -125,12 +131,14 @@ std::span<Collider* const> Backend::OverlapSphere(Vector3 centre, float radius, 
     btDbvtVolume volume = btDbvtVolume::FromMM(c - r, c + r);
     found_.clear();
     CollectBodies collect(found_);
-    for (btDbvt& set : broadphase_->m_sets) set.collideTVNoStackAlloc(set.m_root, volume, stack_, collect);
+    for (btDbvt& set : broadphase_->m_sets)
+        set.collideTVNoStackAlloc(set.m_root, volume, stack_, collect);
     bool hitTriggers = HitsTriggers(triggers, queriesHitTriggers);
     float r2 = radius * radius;
     for (BodyRec* b : found_)
         for (ColliderRec* col : b->colliders)
-            if (Accept(*col, mask, hitTriggers) && (ClosestPoint(*col, centre) - centre).SqrMagnitude() <= r2)
+            if (Accept(*col, mask, hitTriggers) &&
+                (ClosestPoint(*col, centre) - centre).SqrMagnitude() <= r2)
                 overlap_.push_back(col->collider);
     std::sort(overlap_.begin(), overlap_.end(),
               [](const Collider* x, const Collider* y) { return x->Serial() < y->Serial(); });
@@ -140,6 +148,13 @@ std::span<Collider* const> Backend::OverlapSphere(Vector3 centre, float radius, 
 int Backend::MoveController(ColliderRec& r, Vector3 motion, float gap) {
     SyncForQuery();
     BodyRec& b = *r.body;
+    // The controller always starts from where its transform is, even when
+    // queries do not push transforms (a teleported player moves from there).
+    if (Pose pose = WorldPose(r.object->transform()); !pose.SamePlace(b.synced)) {
+        PlaceBody(b, pose, false);
+        world_->updateSingleAabb(b.co.get());
+        b.aabbFresh = true;
+    }
     auto* shape = static_cast<btConvexShape*>(r.shape.get());
     btVector3 pos = b.co->getWorldTransform().getOrigin();
     const btVector3 original = ToBt(motion);
@@ -150,7 +165,8 @@ int Backend::MoveController(ColliderRec& r, Vector3 motion, float gap) {
         if (len < btScalar(1e-7)) break;
         btVector3 dir = remaining / len;
         SweepCallback cb(*this, b, dir);
-        btTransform from(btQuaternion::getIdentity(), pos), to(btQuaternion::getIdentity(), pos + remaining);
+        btTransform from(btQuaternion::getIdentity(), pos),
+            to(btQuaternion::getIdentity(), pos + remaining);
         world_->convexSweepTest(shape, from, to, cb, 0);
         if (!cb.hasHit()) {
             pos += remaining;
@@ -160,9 +176,12 @@ int Backend::MoveController(ColliderRec& r, Vector3 motion, float gap) {
         btVector3 touching = pos + dir * (f * len);
         pos += dir * std::max<btScalar>(0, f * len - gap);
         // Where it touched: below the lower cap's centre, above the upper's, or the sides.
-        if (cb.point.y() < touching.y() - r.geom.halfSegment) flags |= kCollidedBelow;
-        else if (cb.point.y() > touching.y() + r.geom.halfSegment) flags |= kCollidedAbove;
-        else flags |= kCollidedSides;
+        if (cb.point.y() < touching.y() - r.geom.halfSegment)
+            flags |= kCollidedBelow;
+        else if (cb.point.y() > touching.y() + r.geom.halfSegment)
+            flags |= kCollidedAbove;
+        else
+            flags |= kCollidedSides;
         // Slide: what is left of the motion, less its part into the surface.
         remaining *= (1 - f);
         remaining -= cb.normal * remaining.dot(cb.normal);
@@ -176,7 +195,8 @@ int Backend::MoveController(ColliderRec& r, Vector3 motion, float gap) {
     return flags;
 }
 
-void Backend::ApplyExplosion(BodyRec& b, float force, Vector3 centre, float radius, float up, ForceMode mode) {
+void Backend::ApplyExplosion(BodyRec& b, float force, Vector3 centre, float radius, float up,
+                             ForceMode mode) {
     SyncForQuery();
     Vector3 mass = FromBt(b.co->getWorldTransform().getOrigin());  // the centre of mass
     Vector3 closest;

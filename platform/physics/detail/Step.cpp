@@ -13,7 +13,9 @@ namespace {
 // conventional engine's contact offset does; triggers need a real overlap.
 constexpr btScalar kContactSlop = 0.01f;
 
-bool NonZero(Vector3 v) { return v.x != 0 || v.y != 0 || v.z != 0; }
+bool NonZero(Vector3 v) {
+    return v.x != 0 || v.y != 0 || v.z != 0;
+}
 }  // namespace
 
 void Backend::Step(float dt) {
@@ -39,14 +41,18 @@ void Backend::PrepareForStep(BodyRec& b, float dt) {
             Vector3 force = rb.force_ + rb.acceleration_ * rb.mass_;
             if (NonZero(force)) body->applyCentralForce(ToBt(force));
             Vector3 dv = rb.impulse_ * float(body->getInvMass()) + rb.velocityChange_;
-            if (NonZero(dv)) body->setLinearVelocity(body->getLinearVelocity() + ToBt(dv) * body->getLinearFactor());
+            if (NonZero(dv))
+                body->setLinearVelocity(body->getLinearVelocity() +
+                                        ToBt(dv) * body->getLinearFactor());
             if (NonZero(rb.torque_)) body->applyTorque(ToBt(rb.torque_));
             if (NonZero(rb.torqueImpulse_)) body->applyTorqueImpulse(ToBt(rb.torqueImpulse_));
             Vector3 dw = rb.angularAcceleration_ * dt + rb.angularVelocityChange_;
             if (NonZero(dw))
-                body->setAngularVelocity(body->getAngularVelocity() + ToBt(dw) * body->getAngularFactor());
+                body->setAngularVelocity(body->getAngularVelocity() +
+                                         ToBt(dw) * body->getAngularFactor());
             rb.force_ = rb.acceleration_ = rb.impulse_ = rb.velocityChange_ = Vector3::zero();
-            rb.torque_ = rb.angularAcceleration_ = rb.torqueImpulse_ = rb.angularVelocityChange_ = Vector3::zero();
+            rb.torque_ = rb.angularAcceleration_ = rb.torqueImpulse_ = rb.angularVelocityChange_ =
+                Vector3::zero();
         }
         b.linVel = body->getLinearVelocity();
         b.angVel = body->getAngularVelocity();
@@ -60,8 +66,9 @@ void Backend::PrepareForStep(BodyRec& b, float dt) {
 }
 
 void Backend::WriteBack() {
-    for (auto& owned : bodies_) {
-        BodyRec& b = *owned;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        PrefetchAhead(bodies_, i);
+        BodyRec& b = *bodies_[i];
         if (b.kind != BodyKind::Dynamic) continue;
         b.aabbFresh = false;  // the step moved it after its AABB pass
         auto* body = static_cast<btRigidBody*>(b.co.get());
@@ -69,14 +76,20 @@ void Backend::WriteBack() {
         if (turns) {
             btScalar maxW = b.rb->maxAngularVelocity_;
             btVector3 spin = body->getAngularVelocity();
-            if (maxW >= 0 && spin.length2() > maxW * maxW) body->setAngularVelocity(spin * (maxW / spin.length()));
+            if (maxW >= 0 && spin.length2() > maxW * maxW)
+                body->setAngularVelocity(spin * (maxW / spin.length()));
         }
         const btTransform& w = body->getWorldTransform();
         btTransform t = b.localIdentity ? w : w * b.bodyLocal.inverse();
         Transform& tr = b.driver->transform();
-        tr.SetPosition(FromBt(t.getOrigin()));
+        Vector3 p = FromBt(t.getOrigin());
+        tr.SetPosition(p);
         if (turns) tr.SetRotation(FromBt(t.getRotation()));
-        b.synced = WorldPose(tr);
+        if (tr.parent() || turns) {
+            b.synced = WorldPose(tr);
+        } else {
+            b.synced.position = p;  // a root's position is stored as given; rotation and scale stay
+        }
     }
 }
 
@@ -93,8 +106,20 @@ btVector3 PointVelocity(const BodyRec& b, const btVector3& p) {
 void Backend::GatherContacts() {
     contactCount_ = 0;
     const int manifolds = dispatcher_->getNumManifolds();
+    btPersistentManifold* const* all = dispatcher_->getInternalManifoldPointer();
     for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        // Fetch ahead: the manifold (its first point and its tail, which holds
+        // the bodies and the count), then the body records.
+        if (i + 8 < manifolds) {
+            const char* next = reinterpret_cast<const char*>(all[i + 8]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + sizeof(btPersistentManifold) - 64);
+        }
+        if (i + 4 < manifolds) {
+            __builtin_prefetch(all[i + 4]->getBody0()->getUserPointer());
+            __builtin_prefetch(all[i + 4]->getBody1()->getUserPointer());
+        }
+        const btPersistentManifold* m = all[i];
         const int n = m->getNumContacts();
         if (n == 0) continue;
         const BodyRec* A = BodyOf(m->getBody0());
@@ -106,19 +131,20 @@ void Backend::GatherContacts() {
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (pt.getDistance() > slop) continue;
-            ColliderRec* ca = A->compound ? A->ColliderAt(pt.m_index0) : A->colliders[0];
-            ColliderRec* cb = B->compound ? B->ColliderAt(pt.m_index1) : B->colliders[0];
-            bool swap = cb->serial < ca->serial || (cb->serial == ca->serial && cb->reg < ca->reg);
-            ColliderRec* lo = swap ? cb : ca;
-            ColliderRec* hi = swap ? ca : cb;
+            const ColliderTag ca = A->compound ? TagOf(*A->ColliderAt(pt.m_index0)) : A->first;
+            const ColliderTag cb = B->compound ? TagOf(*B->ColliderAt(pt.m_index1)) : B->first;
+            bool swap = cb.serial < ca.serial || (cb.serial == ca.serial && cb.reg < ca.reg);
+            const ColliderTag& lo = swap ? cb : ca;
+            const ColliderTag& hi = swap ? ca : cb;
             PairContact* pc = nullptr;
             for (size_t j = first; j < contactCount_; ++j)
-                if (contacts_[j].key.lo == lo->serial && contacts_[j].key.hi == hi->serial) pc = &contacts_[j];
+                if (contacts_[j].key.lo == lo.serial && contacts_[j].key.hi == hi.serial)
+                    pc = &contacts_[j];
             btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5);
             if (!pc) {
-                bool trigger = lo->trigger || hi->trigger;
-                const BodyRec* blo = lo->body;
-                const BodyRec* bhi = hi->body;
+                bool trigger = lo.trigger || hi.trigger;
+                const BodyRec* blo = lo.body;
+                const BodyRec* bhi = hi.body;
                 // The message rules, once more per collider: the broadphase
                 // filter saw only bodies.
                 if (trigger ? !(blo->HasRigidbody() || bhi->HasRigidbody())
@@ -127,15 +153,15 @@ void Backend::GatherContacts() {
                 // Records are reused step to step: no construction, no allocation.
                 if (contactCount_ == contacts_.size()) contacts_.emplace_back();
                 pc = &contacts_[contactCount_++];
-                pc->key = {lo->serial, hi->serial, lo->reg, hi->reg};
+                pc->key = {lo.serial, hi.serial, lo.reg, hi.reg};
                 pc->rbA = pc->rbB = nullptr;
                 pc->trigger = trigger;
-                pc->a = Ref<Collider>::FromId(lo->id);
-                pc->b = Ref<Collider>::FromId(hi->id);
-                pc->colA = lo->collider;
-                pc->colB = hi->collider;
-                pc->objA = lo->object;
-                pc->objB = hi->object;
+                pc->a = Ref<Collider>::FromId(lo.id);
+                pc->b = Ref<Collider>::FromId(hi.id);
+                pc->colA = lo.collider;
+                pc->colB = hi.collider;
+                pc->objA = lo.object;
+                pc->objB = hi.object;
                 if (blo->rbElsewhere) pc->rbA = blo->owner->rb;
                 if (bhi->rbElsewhere) pc->rbB = bhi->owner->rb;
                 pc->relVel = FromBt(PointVelocity(*bhi, point) - PointVelocity(*blo, point));
@@ -150,7 +176,10 @@ void Backend::GatherContacts() {
     }
     order_.clear();
     for (size_t i = 0; i < contactCount_; ++i) order_.emplace_back(contacts_[i].key, uint32_t(i));
-    std::sort(order_.begin(), order_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    // Bullet keeps manifolds in creation order, which is usually already ours.
+    auto byKey = [](const auto& x, const auto& y) { return x.first < y.first; };
+    if (!std::is_sorted(order_.begin(), order_.end(), byKey))
+        std::sort(order_.begin(), order_.end(), byKey);
     // New pairs are those not touching after the previous step.
     curKeys_.clear();
     size_t p = 0;
@@ -168,7 +197,9 @@ namespace {
 // valid through it (removal waits for the frame's sweep); whether they still
 // take part is checked before every call, since handlers may switch
 // colliders off or deactivate objects.
-bool Live(const Collider* c) { return c && c->IsRegistered() && c->gameObject().activeInHierarchy(); }
+bool Live(const Collider* c) {
+    return c && c->IsRegistered() && c->gameObject().activeInHierarchy();
+}
 
 // Every component of the object, enabled or not, while both colliders stay live.
 template <class Fn>
@@ -186,7 +217,8 @@ void DeliverSide(Collider* self, const Ref<Rigidbody>& rb, Collider* other, Fn&&
     GameObject& o = self->gameObject();
     DeliverTo(o, self, other, fn);
     if (rb.Id()) {
-        if (Rigidbody* body = rb.Get(); body && &body->gameObject() != &o) DeliverTo(body->gameObject(), self, other, fn);
+        if (Rigidbody* body = rb.Get(); body && &body->gameObject() != &o)
+            DeliverTo(body->gameObject(), self, other, fn);
     }
 }
 
@@ -223,8 +255,18 @@ void Backend::Dispatch() {
                 const PairContact& next = contacts_[order_[i + kAhead].second];
                 __builtin_prefetch(next.colA);
                 __builtin_prefetch(next.colB);
-                __builtin_prefetch(next.objA);
-                __builtin_prefetch(next.objB);
+                // The object's active flag and its component list.
+                __builtin_prefetch(reinterpret_cast<const char*>(next.objA) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(next.objA) + 184);
+                __builtin_prefetch(reinterpret_cast<const char*>(next.objB) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(next.objB) + 184);
+            }
+            if (i + kAhead / 2 < order_.size()) {
+                const PairContact& near = contacts_[order_[i + kAhead / 2].second];
+                if (!near.objA->components().empty())
+                    __builtin_prefetch(near.objA->components().data());
+                if (!near.objB->components().empty())
+                    __builtin_prefetch(near.objB->components().data());
             }
             const PairContact& c = contacts_[order_[i].second];
             if (c.trigger || c.isNew != enter) continue;
@@ -232,13 +274,17 @@ void Backend::Dispatch() {
             Collider* b = c.colB;
             FillCollision(col, c, true);
             DeliverSide(a, c.rbA, b, [&](Component& comp) {
-                if (enter) comp.OnCollisionEnter(col);
-                else comp.OnCollisionStay(col);
+                if (enter)
+                    comp.OnCollisionEnter(col);
+                else
+                    comp.OnCollisionStay(col);
             });
             FillCollision(col, c, false);
             DeliverSide(b, c.rbB, a, [&](Component& comp) {
-                if (enter) comp.OnCollisionEnter(col);
-                else comp.OnCollisionStay(col);
+                if (enter)
+                    comp.OnCollisionEnter(col);
+                else
+                    comp.OnCollisionStay(col);
             });
         }
     }

@@ -12,7 +12,7 @@ namespace zapper::testing {
 namespace {
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     InputTest() { AddPhysicsAndInputModules(world); }
     InputModule& input() { return *world.GetModule<InputModule>(); }
     void Frame() { world.Frame(1.0 / 60); }

@@ -18,14 +18,14 @@ namespace {
 
 class TapCounter : public Component {
     ZAPPER_COMPONENT(TapCounter, Component)
-public:
+  public:
     int taps = 0;
     void OnMouseDown() override { ++taps; }
 };
 ZAPPER_DEFINE_COMPONENT(TapCounter);
 
 class TapsTest : public ::testing::Test {
-protected:
+  protected:
     TapsTest() {
         Screen::SetResolution(1080, 1920);
         AddPhysicsAndInputModules(world);

@@ -5,7 +5,7 @@ namespace zapper::testing {
 namespace {
 
 class CharacterControllerTest : public PhysicsTest {
-protected:
+  protected:
     CharacterController& Player(Vector3 at) {
         auto& o = world.CreateObject("player");
         o.transform().SetPosition(at);

@@ -116,7 +116,7 @@ TEST_F(ContactsTest, SwitchingToTriggerStopsCollisionResponseAtOnce) {
 // the black hole's core does.
 class MakeTriggerOnTouch : public Component {
     ZAPPER_COMPONENT(MakeTriggerOnTouch, Component)
-public:
+  public:
     void OnTriggerEnter(Collider& other) override { other.SetTrigger(true); }
 };
 ZAPPER_DEFINE_COMPONENT(MakeTriggerOnTouch);

@@ -5,7 +5,7 @@ namespace zapper::testing {
 namespace {
 
 class ForcesTest : public PhysicsTest {
-protected:
+  protected:
     Rigidbody& FreeBody(const std::string& name, Vector3 at, float mass = 2) {
         auto& o = Ball(name, at);
         auto& rb = *o.GetComponent<Rigidbody>();
@@ -82,7 +82,8 @@ TEST_F(ForcesTest, ExplosionPushesAwayWithLinearFalloff) {
     auto& farRb = FreeBody("far", {0, 0, -3.5f}, 1);
     auto& outRb = FreeBody("out", {0, 5.6f, 0}, 1);  // nearest point 5.1 away
     const float strength = 100, radius = 5;
-    for (Rigidbody* rb : {&nearRb, &farRb, &outRb}) rb->AddExplosionForce(strength, {0, 0, 0}, radius);
+    for (Rigidbody* rb : {&nearRb, &farRb, &outRb})
+        rb->AddExplosionForce(strength, {0, 0, 0}, radius);
     Step(1);
     const float dt = 0.02f;
     // Force mode: |Δv| = strength × (1 − d/r) × dt / m, along centre → nearest point.

@@ -24,7 +24,7 @@ namespace zapper::testing {
 // Every message as "Kind:other object's name", in arrival order.
 class ContactRecorder : public Component {
     ZAPPER_COMPONENT(ContactRecorder, Component)
-public:
+  public:
     std::vector<std::string> log;
     std::vector<Collision> collisions;  // Enter and Stay records, in order
     void OnCollisionEnter(const Collision& c) override {
@@ -35,13 +35,19 @@ public:
         log.push_back("Stay:" + Name(c));
         collisions.push_back(c);
     }
-    void OnTriggerEnter(Collider& other) override { log.push_back("Trigger:" + other.gameObject().name()); }
-    int Count(const std::string& entry) const { return int(std::count(log.begin(), log.end(), entry)); }
-    static std::string Name(const Collision& c) { return c.gameObject() ? c.gameObject()->name() : "?"; }
+    void OnTriggerEnter(Collider& other) override {
+        log.push_back("Trigger:" + other.gameObject().name());
+    }
+    int Count(const std::string& entry) const {
+        return int(std::count(log.begin(), log.end(), entry));
+    }
+    static std::string Name(const Collision& c) {
+        return c.gameObject() ? c.gameObject()->name() : "?";
+    }
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     PhysicsTest() {
         AddPhysicsAndInputModules(world);
         world.clock.fixedDeltaTime = 0.02f;
@@ -62,7 +68,8 @@ protected:
         box.SetTrigger(trigger);
         return o;
     }
-    GameObject& Ball(const std::string& name, Vector3 position, float radius = 0.5f, bool body = true) {
+    GameObject& Ball(const std::string& name, Vector3 position, float radius = 0.5f,
+                     bool body = true) {
         GameObject& o = world.CreateObject(name);
         o.transform().SetPosition(position);
         o.AddComponent<SphereCollider>().SetRadius(radius);

@@ -54,9 +54,11 @@ TEST_F(QueriesTest, TriggerRule) {
     auto& zone = Box("zone", {0, 0, 3}, {1, 1, 1}, true);
     auto& wall = Box("wall", {0, 0, 6}, {1, 1, 1});
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::kAll, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::kAll,
+                                 QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.gameObject(), &wall);
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::kAll, QueryTriggerInteraction::Collide));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::kAll,
+                                 QueryTriggerInteraction::Collide));
     EXPECT_EQ(hit.gameObject(), &zone);
     // UseGlobal follows queriesHitTriggers, true by default.
     EXPECT_TRUE(Physics::queriesHitTriggers());
@@ -68,7 +70,8 @@ TEST_F(QueriesTest, TriggerRule) {
     Physics::SetQueriesHitTriggers(true);
     // A trigger attached to a rigid body follows the same rule.
     zone.AddComponent<Rigidbody>().SetKinematic(true);
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::kAll, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::kAll,
+                                 QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.gameObject(), &wall);
 }
 
@@ -124,6 +127,32 @@ TEST_F(QueriesTest, RaysSeeBodiesWhereTheLastStepLeftThem) {
     EXPECT_NEAR(hit.point.y, y + 0.5f, 1e-3f);
 }
 
+TEST_F(QueriesTest, WithoutAutoSyncQueriesSeeTheLastSync) {
+    Physics::SetAutoSyncTransforms(false);
+    auto& box = Box("box", {0, 0, 5}, {1, 1, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit)) << "new colliders exist at once";
+    box.transform().SetPosition({0, 0, 8});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "the move is not seen yet";
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+    box.transform().SetPosition({0, 0, 6});
+    Step(1);  // a step always takes the transforms
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+    // A controller still moves from its own transform.
+    Floor();
+    auto& cc = world.CreateObject("player").AddComponent<CharacterController>();
+    cc.transform().SetPosition({-5, 3, 0});
+    cc.Move({0, -5, 0});
+    EXPECT_NEAR(cc.transform().position().x, -5.0f, 1e-4f);
+    EXPECT_TRUE(cc.isGrounded());
+    EXPECT_FALSE(Physics::autoSyncTransforms());
+    Physics::SetAutoSyncTransforms(true);
+}
+
 TEST_F(QueriesTest, RotatedAndHullShapes) {
     auto& box = Box("box", {0, 0, 5}, {1, 1, 1});
     box.transform().SetRotation(Quaternion::Euler(0, 45, 0));
@@ -158,7 +187,7 @@ TEST_F(QueriesTest, OverlapSphereFindsTouchingAndInsideCollidersInCreationOrder)
     auto& inside = Ball("inside", {0, 0, 0}, 0.2f, false);
     auto& touching = Box("touching", {2.4f, 0, 0}, {1, 1, 1});  // near face at 1.9
     Box("outside", {3, 0, 0}, {1, 1, 1});                       // near face at 2.5
-    auto& big = Box("big", {0, 0, 0}, {10, 10, 10});             // the sphere is inside it
+    auto& big = Box("big", {0, 0, 0}, {10, 10, 10});            // the sphere is inside it
     auto& trigger = Box("trigger", {0, 1, 0}, {1, 1, 1}, true);
     auto& robot = Ball("robot", {0, -1.5f, 0}, 0.5f);
     robot.SetLayer(LayerMask::kEnemy);
@@ -173,7 +202,8 @@ TEST_F(QueriesTest, OverlapSphereFindsTouchingAndInsideCollidersInCreationOrder)
     n = Physics::OverlapSphere({0, 0, 0}, 2.0f, out, 1u << LayerMask::kEnemy);
     ASSERT_EQ(n, 1);
     EXPECT_EQ(out[0]->gameObject().name(), "robot");
-    auto span = Physics::OverlapSphere({0, 0, 0}, 2.0f, LayerMask::kAll, QueryTriggerInteraction::Ignore);
+    auto span =
+        Physics::OverlapSphere({0, 0, 0}, 2.0f, LayerMask::kAll, QueryTriggerInteraction::Ignore);
     EXPECT_EQ(span.size(), 4u);
     for (Collider* c : span) EXPECT_NE(c, trigger.GetComponent<Collider>());
     (void)inside;

@@ -60,6 +60,14 @@ TEST_F(TransformSyncTest, ScaleChangeResizesTheCollider) {
     EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
 }
 
+TEST_F(TransformSyncTest, ScaleSetRightAfterCreationIsTheColliderSize) {
+    auto& pad = Box("pad", {0, -0.5f, 0}, {1, 1, 1});
+    pad.transform().SetLocalScale({40, 1, 40});  // before the body was ever built
+    auto& ball = Ball("ball", {15, 2, 0});
+    Step(60);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f) << "landed on the scaled pad";
+}
+
 TEST_F(TransformSyncTest, ScaleOfADynamicBodyAppliesBeforeTheStep) {
     Floor();
     auto& ball = Ball("ball", {0, 0.5f, 0});
@@ -156,7 +164,8 @@ TEST_F(TransformSyncTest, ConstraintsFreezeAxes) {
 // Scene fields: colliders and rigid bodies built from content JSON.
 TEST_F(TransformSyncTest, SceneFieldsSetColliderAndBodyParameters) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("zapper-physics-scene-" + std::to_string(::getpid()));
+    fs::path root =
+        fs::temp_directory_path() / ("zapper-physics-scene-" + std::to_string(::getpid()));
     fs::create_directories(root / "scenes");
     fs::create_directories(root / "templates");
     std::ofstream(root / "scenes" / "Fields.json") << R"({"objects": [

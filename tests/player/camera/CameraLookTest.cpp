@@ -13,7 +13,7 @@ namespace zapper::testing {
 namespace {
 
 class CameraLookTest : public ::testing::Test {
-protected:
+  protected:
     CameraLookTest() {
         AddPhysicsAndInputModules(world);
         GameManager::isTesting = true;
@@ -168,7 +168,8 @@ TEST(SkyBoxTest, SpinsAboutWorldUpThroughItsOwnPosition) {
     spin.spinSpeed = 6;
     world.RunFrames(60, 1.0 / 60);  // one second: 6 degrees
     EXPECT_EQ(sky.transform().position(), Vector3(3, 4, 5));
-    EXPECT_EQ(sky.transform().rotation(), Quaternion::AngleAxis(6, Vector3::up()) * Quaternion::Euler(20, 0, 0));
+    EXPECT_EQ(sky.transform().rotation(),
+              Quaternion::AngleAxis(6, Vector3::up()) * Quaternion::Euler(20, 0, 0));
     Vector3 e = sky.transform().eulerAngles();
     EXPECT_NEAR(e.y, 6.0f, 1e-3f);
     EXPECT_NEAR(e.x, 20.0f, 1e-3f);
