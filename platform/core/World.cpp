@@ -405,25 +405,21 @@ std::vector<Component*> World::FindObjectsOfType(const ComponentType& type) cons
 
 // ---------------------------------------------------------------------------
 // Destruction.
-void World::Destroy(GameObject& object, float delay) {
+void World::MarkForDestroy(ObjectId id, bool& marked, float delay) {
     if (delay > 0) {
-        timedDestroys_.push_back({object.Id(), clock.time + delay});
+        timedDestroys_.push_back({id, clock.time + delay});
         return;
     }
-    if (object.destroyMarked_) return;
-    object.destroyMarked_ = true;
-    destroyQueue_.push_back(object.Id());
+    if (marked) return;
+    marked = true;
+    destroyQueue_.push_back(id);
 }
 
-void World::Destroy(Component& c, float delay) {
-    if (delay > 0) {
-        timedDestroys_.push_back({c.Id(), clock.time + delay});
-        return;
-    }
-    if (c.destroyMarked_) return;
-    c.destroyMarked_ = true;
-    destroyQueue_.push_back(c.Id());
+void World::Destroy(GameObject& object, float delay) {
+    MarkForDestroy(object.Id(), object.destroyMarked_, delay);
 }
+
+void World::Destroy(Component& c, float delay) { MarkForDestroy(c.Id(), c.destroyMarked_, delay); }
 
 void World::Sweep() {
     if (!timedDestroys_.empty()) {

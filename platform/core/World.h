@@ -123,6 +123,8 @@ class World {
     void FlushStarts();
     void RunStep(std::vector<Component*>& list, void (Component::*step)());
     void FixedSteps();
+    // Queues a destroy now (once) or after `delay` scaled seconds.
+    void MarkForDestroy(ObjectId id, bool& marked, float delay);
     void Sweep();
     void CompactStepLists();
     void RemoveTree(GameObject& root, bool callbacks);
