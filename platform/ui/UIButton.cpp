@@ -39,7 +39,7 @@ const ButtonHandler* HandlerOn(Component& c, const std::string& method) {
 }
 
 void Resolve(ButtonCall& call, LoadContext& where) {
-    const std::string entry = "onClick '" + call.target + "' " + call.method + ": ";
+    const std::string entry = "the call of " + call.method + " on '" + call.target + "': ";
     GameObject* object = where.findByPath ? where.findByPath(call.target) : nullptr;
     if (!object) where.Fail(entry + "no object '" + call.target + "'");
     Component* receiver = nullptr;
