@@ -1,4 +1,5 @@
 #include "platform/text/Font.h"
+#include "platform/text/FontSearch.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -156,27 +157,35 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     return std::shared_ptr<Font>(new Font(std::move(impl)));
 }
 
+std::vector<std::string> DefaultFontPlaces() {
+    std::vector<std::string> places;
+    if (const char* env = std::getenv("ZAPPER_FONT"); env && *env) places.push_back(env);
+    places.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");  // Debian, Ubuntu
+    places.push_back("/usr/share/fonts/TTF/DejaVuSans.ttf");              // Arch
+    places.push_back("/usr/share/fonts/dejavu/DejaVuSans.ttf");           // Fedora
+    places.push_back("/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf");
+    places.push_back("/usr/local/share/fonts/DejaVuSans.ttf");
+    return places;
+}
+
+FontRef LoadFirstFont(const std::vector<std::string>& places, const std::string& what) {
+    for (const std::string& p : places) {
+        if (!std::ifstream(p, std::ios::binary)) continue;
+        if (FontRef font = Font::Load(p)) return font;
+    }
+    std::string list;
+    for (const std::string& p : places) list += (list.empty() ? "" : ", ") + p;
+    Log::Error("Font: " + what + " not found (looked in " + list +
+               "); install fonts-dejavu-core or set ZAPPER_FONT to a .ttf file. Texts draw "
+               "nothing.");
+    return nullptr;
+}
+
 std::shared_ptr<Font> Font::Default() {
+    // Looked for once: a missing font is one error, not one a frame.
     static std::once_flag once;
     static std::shared_ptr<Font> font;
-    std::call_once(once, [] {
-        std::vector<std::string> places;
-        if (const char* env = std::getenv("ZAPPER_FONT"); env && *env) places.push_back(env);
-        places.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");  // Debian, Ubuntu
-        places.push_back("/usr/share/fonts/TTF/DejaVuSans.ttf");              // Arch
-        places.push_back("/usr/share/fonts/dejavu/DejaVuSans.ttf");           // Fedora
-        places.push_back("/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf");
-        places.push_back("/usr/local/share/fonts/DejaVuSans.ttf");
-        for (const std::string& p : places) {
-            if (!std::ifstream(p, std::ios::binary)) continue;
-            if ((font = Load(p))) return;
-        }
-        std::string list;
-        for (const std::string& p : places) list += (list.empty() ? "" : ", ") + p;
-        Log::Error("Font: DejaVu Sans not found (looked in " + list +
-                   "); install fonts-dejavu-core or set ZAPPER_FONT to a .ttf file. Texts draw "
-                   "nothing.");
-    });
+    std::call_once(once, [] { font = LoadFirstFont(DefaultFontPlaces(), "DejaVu Sans"); });
     return font;
 }
 
