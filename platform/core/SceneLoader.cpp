@@ -8,6 +8,10 @@ namespace zapper {
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
+// Objects are built by recursion, one level per parent: bounded well below
+// what the stack holds (about 5,000 levels under the address sanitizer), and
+// far beyond what a level needs.
+constexpr int kMaxObjectDepth = 256;
 
 // Runs a step of building; an error of the JSON library on the way (a value
 // of a kind no check expected) becomes a content error at the place the
@@ -57,6 +61,7 @@ class Builder {
 
     World& world_;
     std::vector<GameObject*>& built_;
+    int objectDepth_ = 0;  // parents above the object being built, templates included
 };
 
 GameObject* Builder::Template(std::string_view name, Transform* parent, int depth) {
@@ -140,7 +145,11 @@ GameObject* Builder::Object(const Json& desc, Transform* parent, LoadContext& ct
     if (auto it = desc.find("components"); it != desc.end()) Components(*object, *it, ctx);
     if (auto it = desc.find("children"); it != desc.end()) {
         if (!it->is_array()) ctx.Fail("\"children\" must be an array");
+        if (!it->empty() && objectDepth_ + 1 >= kMaxObjectDepth)
+            ctx.Fail("children nest more than " + std::to_string(kMaxObjectDepth) + " levels deep");
+        ++objectDepth_;
         for (const Json& child : *it) Object(child, &object->transform(), ctx, path, depth);
+        --objectDepth_;
         ctx.objectPath = path;
     }
     ctx.objectPath = savedPath;

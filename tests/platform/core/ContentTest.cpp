@@ -114,5 +114,55 @@ TEST_F(ContentTest, EveryJsonErrorIsAContentErrorNamingFileObjectAndField) {
     }
 }
 
+// An object with `levels` generations of single children, as scene text.
+std::string NestedObject(int levels) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += R"({"name": "L", "children": [)";
+        close += "]}";
+    }
+    return open + R"({"name": "Leaf"})" + close;
+}
+
+TEST_F(ContentTest, DeepChildrenAreRefusedWithAMessageInsteadOfOverflowingTheStack) {
+    struct Deep {
+        const char* what;
+        int levels;
+        const char* mention;
+    };
+    std::vector<Deep> cases = {
+        {"deeper than the JSON reader takes", 20000, "nested more than 1024 levels"},
+        {"deeper than objects may nest", 300, "children nest more than 256 levels"},
+    };
+    for (const Deep& c : cases) {
+        WriteScene("Bad", R"({"objects": [)" + NestedObject(c.levels) + "]}");
+        std::string message = LoadBroken(c.what);
+        EXPECT_NE(message.find("Bad.json"), std::string::npos) << c.what << ": " << message;
+        EXPECT_NE(message.find(c.mention), std::string::npos) << c.what << ": " << message;
+        EXPECT_NE(message.find("object 'L/L/L"), std::string::npos) << c.what << ": " << message;
+        EXPECT_LT(message.size(), 600u) << "the path is shortened: " << message;
+    }
+
+    // Documents made in memory skip the reader; building still stops.
+    Json deep = Json::object({{"name", "Leaf"}});
+    for (int i = 0; i < 20000; ++i)
+        deep = Json::object({{"name", "L"}, {"children", Json::array({std::move(deep)})}});
+    world.content().AddTemplate("Deep", std::move(deep));
+    CapturingLogSink log;
+    EXPECT_EQ(world.Instantiate("Deep"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "children nest more than 256 levels"));
+    EXPECT_EQ(world.ObjectCount(), 1u);
+
+    // A deep hierarchy within the bound loads whole.
+    WriteScene("Tall", R"({"objects": [)" + NestedObject(200) + "]}");
+    world.content().SetRoot(root_.string());
+    ASSERT_TRUE(world.LoadFirstScene("Tall"));
+    GameObject* leaf = world.FindByName("Leaf");
+    ASSERT_NE(leaf, nullptr);
+    int parents = 0;
+    for (const Transform* t = leaf->transform().parent(); t; t = t->parent()) ++parents;
+    EXPECT_EQ(parents, 200);
+}
+
 }  // namespace
 }  // namespace zapper::testing
