@@ -19,12 +19,14 @@ ZAPPER_DEFINE_COMPONENT(EnemyController, [](FieldList<EnemyController>& f) {
     f.Field("frame", &EnemyController::frame);
 });
 
-namespace {
-std::vector<Ref<GameObject>> ScanHostiles() {
-    std::vector<Ref<GameObject>> out;
-    for (GameObject* o : World::Current().FindAllWithTag("Enemy")) out.emplace_back(o);
-    return out;
+// Every frame: refills the lists in place, so that a steady frame allocates nothing.
+void EnemyController::ScanHostiles() {
+    World::Current().FindAllWithTag("Enemy", scan_);
+    enemyList.clear();
+    for (GameObject* o : scan_) enemyList.emplace_back(o);
 }
+
+namespace {
 
 Enemy* RobotOf(const Ref<GameObject>& object) {
     GameObject* o = object.Get();
@@ -54,7 +56,7 @@ void EnemyController::Update() {
             if (RemoteBehavior* remote = RemoteBehavior::intance.Get()) remote->EnableButtons();
     }
 
-    enemyList = ScanHostiles();
+    ScanHostiles();
     if (enemyList.empty() && !FindBoss()) {
         if (GameManager::levelIndex >= 1 && frame > 90) {
             levelWon_ = true;
@@ -82,7 +84,7 @@ bool EnemyController::IsTheRoomClear(int id) const {
 }
 
 void EnemyController::DisableAllEnemy() {
-    enemyList = ScanHostiles();
+    ScanHostiles();
     for (const Ref<GameObject>& object : enemyList) {
         Enemy* robot = RobotOf(object);
         if (!robot) continue;
@@ -140,7 +142,8 @@ void EnemyController::PlayerAttackEnded() {
 // by a summoner on its copy right after creating it, before anyone can ask.
 void EnemyController::RebuildHostileScan() {
     for (auto& [room, list] : hostileByRoom_) list.clear();
-    for (GameObject* o : World::Current().FindAllWithTag("Enemy"))
+    World::Current().FindAllWithTag("Enemy", scan_);
+    for (GameObject* o : scan_)
         if (Enemy* robot = o->GetComponent<Enemy>())
             hostileByRoom_[robot->roomId].emplace_back(robot);
     scanFrame_ = Time::frameCount();
