@@ -45,6 +45,10 @@ void EnemyController::Start() {
 
 void EnemyController::OnLevelLost() {
     levelLost_ = true;
+    // The robots stand still once the level is lost, but a summoner's timer
+    // runs on: left alone it would call up a robot every few seconds for as
+    // long as the game-over screen stays, each one more to step and collide.
+    for (TvSummoner* summoner : FindObjectsOfType<TvSummoner>()) summoner->canSummon = false;
     if (EventController* hub = EventController::eventManager.Get())
         hub->OnLoseEvent.Unsubscribe(EventHandler::Of<&EnemyController::OnLevelLost>(this));
 }
