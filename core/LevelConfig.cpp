@@ -118,6 +118,9 @@ void LevelConfig::SaveLevel() {
 }
 
 void LevelConfig::GoToLevel(std::string_view name) const {
+    // A scene change is a moment the player already waits through: the saves
+    // still on their way are on the disk before the next level starts.
+    SystemControll::Flush();
     SceneManager::LoadScene(name);
     if (EventController* hub = EventController::eventManager.Get()) {
         hub->StartGameEvent();

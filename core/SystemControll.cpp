@@ -3,11 +3,14 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "core/SaveRecords.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/save/DataDirectory.h"
 #include "platform/save/NrbfReader.h"
+#include "platform/save/SaveWriter.h"
 #include "platform/save/WholeFile.h"
 
 namespace zapper {
@@ -21,17 +24,29 @@ std::filesystem::path SavePath(const char* name) {
     return DataDirectory() / name;
 }
 
+// Inside a world the file is handed to the world's save writer and written
+// off the frame; without one (the save command, tools) it is written here.
 void Save(const char* name, const SaveRecord& record) {
     const std::filesystem::path path = SavePath(name);
     std::optional<std::vector<std::uint8_t>> bytes = EncodeSave(record);
-    std::string error = "the record is too large to encode";
-    if (!bytes || !ReplaceWholeFile(path, *bytes, error)) {
+    if (!bytes) {
+        Log::Error("Could not save " + path.string() + ": the record is too large to encode");
+        return;
+    }
+    if (World* world = World::CurrentOrNull()) {
+        SaveWriter::Of(*world).Submit(path, std::move(*bytes));
+        return;
+    }
+    std::string error;
+    if (!ReplaceWholeFile(path, *bytes, error)) {
         Log::Error("Could not save " + path.string() + ": " + error);
     }
 }
 
 std::optional<SaveRecord> Load(const char* name) {
     const std::filesystem::path path = SavePath(name);
+    // A save of this file still on its way would make the read see the old one.
+    if (SaveWriter* writer = SaveWriter::OfCurrentWorldIfAny()) writer->WaitFor(path);
     FileRead file = ReadWholeFile(path, kMaxSaveBytes);
     if (file.status == FileRead::Status::NotFound) {
         Log::Error("Save file not found in " + path.string());
@@ -82,6 +97,10 @@ void SystemControll::SavePlayer(const PlayerConfig& config) {
 
 std::optional<PlayerData> SystemControll::LoadPlayer() {
     return LoadAs<PlayerData>("player");
+}
+
+void SystemControll::Flush() {
+    if (SaveWriter* writer = SaveWriter::OfCurrentWorldIfAny()) writer->Flush();
 }
 
 std::filesystem::path SystemControll::LevelPath() {
