@@ -43,7 +43,11 @@ void Save(const char* name, const SaveRecord& record) {
     }
 }
 
-std::optional<SaveRecord> Load(const char* name) {
+// The record in save file `name`, if it holds one of type T; one error
+// naming the file otherwise (a missing file, a damaged one, or one that holds
+// something else, the other file's record included).
+template <class T>
+std::optional<T> LoadAs(const char* name, const char* expected) {
     const std::filesystem::path path = SavePath(name);
     // A save of this file still on its way would make the read see the old one.
     if (SaveWriter* writer = SaveWriter::OfCurrentWorldIfAny()) writer->WaitFor(path);
@@ -63,13 +67,12 @@ std::optional<SaveRecord> Load(const char* name) {
                    std::to_string(error.offset) + ": " + error.reason);
         return std::nullopt;
     }
-    return SaveRecordFromNrbf(*root);
-}
-
-template <class T>
-std::optional<T> LoadAs(const char* name) {
-    std::optional<SaveRecord> record = Load(name);
-    if (!record || !std::holds_alternative<T>(*record)) return std::nullopt;
+    std::optional<SaveRecord> record = SaveRecordFromNrbf(*root);
+    if (!record || !std::holds_alternative<T>(*record)) {
+        Log::Error("Save file " + path.string() + " holds " + DescribeRoot(*root) +
+                   " instead of a " + expected + "; it is not used");
+        return std::nullopt;
+    }
     return std::get<T>(std::move(*record));
 }
 
@@ -84,7 +87,7 @@ void SystemControll::SaveLevel(const LevelConfig& config) {
 }
 
 std::optional<LevelData> SystemControll::LoadLevel() {
-    return LoadAs<LevelData>("level");
+    return LoadAs<LevelData>("level", "LevelData");
 }
 
 void SystemControll::SavePlayer(const PlayerData& data) {
@@ -96,7 +99,7 @@ void SystemControll::SavePlayer(const PlayerConfig& config) {
 }
 
 std::optional<PlayerData> SystemControll::LoadPlayer() {
-    return LoadAs<PlayerData>("player");
+    return LoadAs<PlayerData>("player", "PlayerData");
 }
 
 void SystemControll::Flush() {

@@ -17,9 +17,13 @@
 //
 // A load gives nothing when
 // - there is no file: logs "Save file not found in <path>";
-// - the file cannot be read or is not a readable stream (for example cut
-//   short): logs one error naming the file and why;
-// - the file holds a record of the other type or of no game type: silently.
+// - the file cannot be read (a folder or a named pipe in its place, say) or
+//   is not a readable stream (for example cut short): logs one error naming
+//   the file and why;
+// - the file holds a record of the other type or of no game type: logs one
+//   error naming the file and what it holds ("holds class PlayerData
+//   instead of a LevelData"), as for a damaged file: a slot that silently
+//   starts the game on defaults hides the fault.
 #include <filesystem>
 #include <optional>
 
