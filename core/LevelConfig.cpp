@@ -145,6 +145,19 @@ void LevelConfig::LoadLevel() {
                    " names no scene; starting at \"" + std::string(kFirstLevel) + "\"");
         save.reset();
     }
+    if (save && !World::Current().content().HasScene(*save->nameScene)) {
+        // Loading it would fail and leave the empty loader up, and the
+        // auto-save would write the same name back: every later start would
+        // be stranded too. The save is corrected at once.
+        Log::Error("Level save " + SystemControll::LevelPath().string() + " names scene \"" +
+                   *save->nameScene + "\", which does not exist; starting at \"" +
+                   std::string(kFirstLevel) + "\" and saving that instead");
+        sceneName = kFirstLevel;
+        isGameMute = save->isGameMute;
+        GameManager::levelIndex = 1;
+        SystemControll::SaveLevel(*this);
+        save.reset();
+    }
     if (!save) {
         GoToLevel(kFirstLevel);
         ShowStartPanel();

@@ -27,7 +27,9 @@ class LevelConfig : public Component {
 
     // Once per run, from the game manager's start step. Only in "Load" does it
     // restore: goToLevel if set, else the saved scene, else "Level 1". In any
-    // other scene it only brings up the start panel.
+    // other scene it only brings up the start panel. A saved scene that does
+    // not exist (a damaged or foreign save) is reported, "Level 1" is opened
+    // in its place and the save is rewritten with it (keeping its mute flag).
     void LoadLevel();
     // Records the active scene in sceneName (unless it is "Sample" or "Load")
     // and writes the level save.

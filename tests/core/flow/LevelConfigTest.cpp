@@ -183,6 +183,26 @@ INSTANTIATE_TEST_SUITE_P(
                                   .error = "names no scene"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A saved scene that does not exist would strand every start in the empty
+// loader: "Level 1" opens instead and the save is corrected.
+TEST_F(LevelFlowTest, ASavedSceneThatDoesNotExistFallsBackToLevelOneAndIsCorrected) {
+    world.content().AddScene("Load", FlowScene());
+    world.content().AddScene("Level 1", FlowScene());
+    SystemControll::SaveLevel(LevelData("Level 42", true));
+    GameManager::levelIndex = 4;
+
+    StartIn("Load");
+
+    EXPECT_EQ(world.activeSceneName(), "Level 1");
+    EXPECT_EQ(GameManager::levelIndex, 1);
+    EXPECT_EQ(LevelConfig::intance->sceneName, "Level 1");
+    std::vector<std::string> errors = Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr(LevelSave().string() +
+                                     " names scene \"Level 42\", which does not exist"));
+    EXPECT_EQ(SystemControll::LoadLevel(), LevelData("Level 1", true));
+}
+
 // Outside "Load" nothing is restored or loaded; only the start panel comes up.
 class StartedInALevelTest : public LevelFlowTest, public ::testing::WithParamInterface<bool> {};
 
