@@ -5,7 +5,8 @@
 //   EncodePlayer (encoding alone): the save should cost about the sync;
 // - LoadPlayer (read with a size bound, parse, bind) against PlainRead
 //   (open, read, close): aim within 2x; ParsePlayer is its share without
-//   the file calls.
+//   the file calls, ParsePlayerTree the general reader's tree and binding
+//   (what `zapper save show` uses) on the same bytes.
 // - AutoSaveFrames: the level configuration's auto-save in a running world
 //   (1/60 s frames, a save every 5 s): the worst frame across each auto-save,
 //   and the save's own time (on the writer thread) against a plain write and
@@ -24,6 +25,9 @@
 #include <vector>
 
 #include "core/LevelConfig.h"
+#if __has_include("core/SaveDecoder.h")
+#include "core/SaveDecoder.h"
+#endif
 #include "core/SaveRecords.h"
 #include "core/SystemControll.h"
 #include "platform/core/GameObject.h"
@@ -174,8 +178,25 @@ void LoadPlayer(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * EncodeSave(player)->size());
 }
 
-// Parsing and binding alone, from memory: LoadPlayer less its file calls.
+// Parsing and binding alone, from memory, the way a load does it:
+// LoadPlayer less its file calls.
 void ParsePlayer(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = PlayerBytes(state);
+    for (auto _ : state) {
+#if __has_include("core/SaveDecoder.h")
+        std::optional<SaveRecord> record = DecodeSave(bytes);
+#else
+        std::optional<nrbf::Value> root = nrbf::Read(bytes);
+        std::optional<SaveRecord> record = root ? SaveRecordFromNrbf(*root) : std::nullopt;
+#endif
+        if (!record) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(record);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+// The general reader's tree and its binding, as `zapper save show` reads.
+void ParsePlayerTree(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes = PlayerBytes(state);
     for (auto _ : state) {
         std::optional<nrbf::Value> root = nrbf::Read(bytes);
@@ -213,6 +234,7 @@ BENCHMARK(SavePlayer)->Arg(4)->Arg(64)->UseRealTime();
 BENCHMARK(PlainWriteSync)->Arg(4)->Arg(64)->UseRealTime();
 BENCHMARK(LoadPlayer)->Arg(4)->Arg(64);
 BENCHMARK(ParsePlayer)->Arg(4)->Arg(64);
+BENCHMARK(ParsePlayerTree)->Arg(4)->Arg(64);
 BENCHMARK(PlainRead)->Arg(4)->Arg(64);
 
 }  // namespace

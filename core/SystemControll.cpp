@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/SaveDecoder.h"
 #include "core/SaveRecords.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -60,17 +61,20 @@ std::optional<T> LoadAs(const char* name, const char* expected) {
         Log::Error("Cannot read save file " + path.string() + ": " + file.error);
         return std::nullopt;
     }
-    nrbf::ReadError error;
-    std::optional<nrbf::Value> root = nrbf::Read(file.bytes, &error);
-    if (!root) {
+    SaveDecodeFailure failure;
+    std::optional<SaveRecord> record = DecodeSave(file.bytes, &failure);
+    if (!record && failure.damaged) {
         Log::Error("Save file " + path.string() + " is damaged at byte " +
-                   std::to_string(error.offset) + ": " + error.reason);
+                   std::to_string(failure.error.offset) + ": " + failure.error.reason);
         return std::nullopt;
     }
-    std::optional<SaveRecord> record = SaveRecordFromNrbf(*root);
     if (!record || !std::holds_alternative<T>(*record)) {
-        Log::Error("Save file " + path.string() + " holds " + DescribeRoot(*root) +
-                   " instead of a " + expected + "; it is not used");
+        const std::string holds =
+            record ? std::string("class ") +
+                         (std::holds_alternative<LevelData>(*record) ? "LevelData" : "PlayerData")
+                   : failure.holds;
+        Log::Error("Save file " + path.string() + " holds " + holds + " instead of a " + expected +
+                   "; it is not used");
         return std::nullopt;
     }
     return std::get<T>(std::move(*record));
