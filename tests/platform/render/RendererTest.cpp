@@ -179,10 +179,11 @@ TEST(MeshPrimitives, WindClockwiseSeenFromTheSideTheirNormalsFace) {
             if (Vector3::Dot(a - centre, n) > 0) ++outward;
         }
         int triangles = int(m->triangles.size() / 3);
-        if (std::string(name) == "SkySphere")
+        if (std::string(name) == "SkySphere") {
             EXPECT_EQ(outward, 0) << "a sky is seen from inside";
-        else if (std::string(name) != "Plane" && std::string(name) != "Quad")
+        } else if (std::string(name) != "Plane" && std::string(name) != "Quad") {
             EXPECT_EQ(outward, triangles);
+        }
         for (Vector2 uv : m->uv) {
             EXPECT_GE(uv.x, 0);
             EXPECT_LE(uv.y, 1);
