@@ -9,6 +9,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Text3D.h"
 
 namespace zapper {
 
@@ -60,6 +61,13 @@ void Renderer::Remove(zapper::Light& l) {
     RemoveFrom(lights_, l);
 }
 
+void Renderer::Add(Text3D& t) {
+    AddOnce(texts_, t);
+}
+void Renderer::Remove(Text3D& t) {
+    RemoveFrom(texts_, t);
+}
+
 void Renderer::ApplyLight(RenderFrame& frame) const {
     for (const Ref<zapper::Light>& ref : lights_) {
         const zapper::Light* l = ref.Get();
@@ -102,6 +110,29 @@ void Renderer::Gather(World&, const Matrix4& viewProjection, Vector3 cameraPosit
         if (d.transparent)
             transparent_.push_back(
                 {Vector3::Dot(position - cameraPosition, cameraForward), int(items_.size() - 1)});
+    }
+    for (size_t i = 0; i < texts_.size(); ++i) {
+        Text3D* text = texts_[i].Get();
+        if (!text || !text->enabled() || !text->gameObject().activeInHierarchy()) continue;
+        if (!(cullingMask & (1u << unsigned(text->gameObject().layer())))) continue;
+        const Texture* atlas = nullptr;
+        const Mesh* glyphs = text->GlyphMesh(atlas);
+        if (!glyphs) continue;
+        const Transform& t = text->transform();
+        Vector3 position = t.position();
+        Quaternion rotation = t.rotation();
+        Vector3 scale = t.lossyScale();
+        MeshDraw& d = items_.emplace_back();
+        d.mesh = glyphs;
+        d.texture = atlas;
+        d.color = text->color;
+        d.lit = false;
+        d.transparent = true;
+        d.model = Matrix4::TRS(position, rotation, scale);
+        d.mvp = viewProjection * d.model;
+        NormalMatrix(rotation, scale, d.normalMatrix);
+        transparent_.push_back(
+            {Vector3::Dot(position - cameraPosition, cameraForward), int(items_.size() - 1)});
     }
     // Far to near, ties in enable order, so blending stacks the same way
     // every frame.

@@ -1,11 +1,12 @@
 #pragma once
 // The render engine module: in the frame's last phase (EndFrame) it draws,
-// through its backend, every enabled MeshRenderer on an active object whose
-// layer the main camera sees, lit by the first Light (or the default one,
+// through its backend, every enabled MeshRenderer and Text3D on an active
+// object whose layer the main camera sees, lit by the first Light (or the default one,
 // Light.h), then the screen-space draw list (DrawList2D) over it.
 //
 // - Opaque items go first in the order they were enabled; transparent ones
-//   (material colour alpha below 1) follow, far to near from the camera.
+//   (material colour alpha below 1, and texts) follow, far to near from the
+//   camera.
 // - With no main camera the frame is cleared to black and only the screen
 //   list is drawn.
 // - Add the renderer to the world after the modules that fill the screen
@@ -23,6 +24,7 @@ namespace zapper {
 
 class MeshRenderer;
 class Light;
+class Text3D;
 class World;
 
 class Renderer final : public EngineModule {
@@ -45,6 +47,8 @@ class Renderer final : public EngineModule {
     void Remove(MeshRenderer& r);
     void Add(Light& l);
     void Remove(Light& l);
+    void Add(Text3D& t);
+    void Remove(Text3D& t);
 
   private:
     struct Sorted {
@@ -58,6 +62,7 @@ class Renderer final : public EngineModule {
     std::unique_ptr<RenderBackend> backend_;
     std::vector<Ref<MeshRenderer>> renderers_;
     std::vector<Ref<Light>> lights_;
+    std::vector<Ref<Text3D>> texts_;
     std::vector<MeshDraw> items_;
     std::vector<Sorted> transparent_;
     int lastItemCount_ = 0;

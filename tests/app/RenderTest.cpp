@@ -13,6 +13,10 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Text3D.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace zapper {
 namespace {
@@ -56,11 +60,19 @@ class LevelOnePicture : public ::testing::Test {
         camera = Camera::main();
         ASSERT_NE(camera, nullptr);
     }
-    // A still frame: nothing moves with no time passing.
+    // A still frame: nothing moves with no time passing. With
+    // ZAPPER_RENDER_TEST_PNG=DIR each one is also written there to look at.
     void Redraw() {
         game->Step(0, false);
         picture.Take(*game);
+        if (const char* dir = std::getenv("ZAPPER_RENDER_TEST_PNG")) {
+            std::string error;
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            WritePng(std::string(dir) + "/" + info->name() + "-" + std::to_string(++shots) + ".png",
+                     picture.width, picture.height, picture.rgba, error);
+        }
     }
+    int shots = 0;
 
     std::unique_ptr<FrontEnd> game;
     Picture picture;
@@ -112,6 +124,62 @@ TEST_F(LevelOnePicture, DrawsTheRemoteAtTheBottom) {
     const int third = picture.width / 2 * picture.height / 3;
     EXPECT_GT(bottom, third / 20) << "the remote covers little of the bottom third";
     EXPECT_LT(top, bottom / 10);
+}
+
+// Share of the pixels in a box (pixels from the bottom-left) close to white:
+// glyphs cover some of their box, never all of it.
+float WhiteShare(const Picture& p, int x0, int y0, int x1, int y1) {
+    int white = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++all) {
+            Rgb c = p.At(x, y);
+            if (c.r > 200 && c.g > 200 && c.b > 200) ++white;
+        }
+    return all ? float(white) / float(all) : 0;
+}
+
+TEST_F(LevelOnePicture, DrawsGlyphsOfInterfaceAndWorldTexts) {
+    World& world = game->world();
+    // Over the sky, near the top of the screen: the canvas's reference is
+    // 1080 × 1920, drawn at half that.
+    GameObject& canvas = world.CreateObject("Test Canvas");
+    canvas.AddComponent<RectTransform>();
+    canvas.AddComponent<Canvas>();
+    GameObject& label = world.CreateObject("Label");
+    label.transform().SetParent(&canvas.transform(), false);
+    label.transform().SetLocalPosition({0, 800, 0});
+    label.AddComponent<RectTransform>().sizeDelta = {800, 200};
+    Text& text = label.AddComponent<Text>();
+    text.text = "ZAP 123";
+    text.fontSize = 120;
+    text.color = Color::white();
+    const float before = WhiteShare(picture, 70, 810, 470, 910);
+    Redraw();
+    const float ui = WhiteShare(picture, 70, 810, 470, 910);
+    EXPECT_LT(before, 0.01f);
+    EXPECT_GT(ui, 0.05f) << "no glyph pixels";
+    EXPECT_LT(ui, 0.7f) << "a block, not glyphs";
+    label.SetActive(false);
+
+    // A world text two units ahead of the camera, half a unit high.
+    GameObject& sign = world.CreateObject("Sign");
+    Transform& ct = camera->transform();
+    sign.transform().SetPosition(ct.position() + ct.forward() * 2 + ct.up() * 0.9f);
+    sign.transform().SetRotation(ct.rotation());
+    Text3D& t3 = sign.AddComponent<Text3D>();
+    t3.text = "ZAP";
+    t3.size = 0.5f;
+    Redraw();
+    Vector3 at = camera->WorldToScreenPoint(sign.transform().position());
+    const float world3d =
+        WhiteShare(picture, int(at.x) - 100, int(at.y) - 40, int(at.x) + 100, int(at.y) + 40);
+    EXPECT_GT(world3d, 0.05f) << "no glyph pixels around " << at.x << ", " << at.y;
+    EXPECT_LT(world3d, 0.7f);
+    // Seen from behind, a text is not drawn.
+    sign.transform().SetRotation(Quaternion::AngleAxis(180, Vector3::up()) * ct.rotation());
+    Redraw();
+    EXPECT_LT(WhiteShare(picture, int(at.x) - 100, int(at.y) - 40, int(at.x) + 100, int(at.y) + 40),
+              0.01f);
 }
 
 TEST_F(LevelOnePicture, CountsDrawCallsAndUploadsOnlyOnce) {
