@@ -24,15 +24,15 @@ def shade(c, k):
 
 
 def floor_tiles(x, y):
-    # 8 x 8 tiles of 16 pixels, two tones, with a dark grout line.
+    # 16 x 16 tiles of 8 pixels, two tones, with a dark grout line.
     light, dark, grout = (206, 198, 184), (178, 170, 158), (120, 112, 104)
-    if x % 16 == 0 or y % 16 == 0:
+    if x % 8 == 0 or y % 8 == 0:
         return grout
-    tile = light if ((x // 16) + (y // 16)) % 2 == 0 else dark
+    tile = light if ((x // 8) + (y // 8)) % 2 == 0 else dark
     # A soft bevel so each tile reads as a tile, not a flat square.
-    if x % 16 == 1 or y % 16 == 1:
+    if x % 8 == 1 or y % 8 == 1:
         return shade(tile, 1.06)
-    if x % 16 == 15 or y % 16 == 15:
+    if x % 8 == 7 or y % 8 == 7:
         return shade(tile, 0.92)
     return tile
 
