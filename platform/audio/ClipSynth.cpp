@@ -51,7 +51,7 @@ class Filter {
     // Returns the low-pass or band-pass output for one input sample.
     float Step(float in, float cutoff, float rate, bool bandPass) {
         float g = std::tan(kPi * std::clamp(cutoff, 20.0f, rate * 0.45f) / rate);
-        float k = bandPass ? 0.7f : 1.4f;  // band-pass rings a little more
+        float k = bandPass ? 0.35f : 1.4f;  // a narrow band, so a sweep is heard as one
         float a1 = 1 / (1 + g * (g + k));
         float a2 = g * a1;
         float a3 = g * a2;
