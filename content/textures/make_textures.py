@@ -25,7 +25,7 @@ def shade(c, k):
 
 def floor_tiles(x, y):
     # 16 x 16 tiles of 8 pixels, two tones, with a dark grout line.
-    light, dark, grout = (206, 198, 184), (178, 170, 158), (120, 112, 104)
+    light, dark, grout = (188, 182, 170), (160, 154, 144), (110, 104, 98)
     if x % 8 == 0 or y % 8 == 0:
         return grout
     tile = light if ((x // 8) + (y // 8)) % 2 == 0 else dark
@@ -69,7 +69,21 @@ def speaker_grill(x, y):
     return (120, 124, 132)
 
 
+def lerp(a, b, t):
+    return tuple(int(a[i] + (b[i] - a[i]) * t) for i in range(3))
+
+
+def sky(x, y):
+    # Rows from the zenith (top) to the nadir; the horizon is the middle row.
+    zenith, horizon, haze = (70, 130, 215), (190, 220, 245), (215, 228, 240)
+    h = y / 63.0
+    if h < 0.5:
+        return lerp(zenith, horizon, (h / 0.5) ** 1.6)
+    return haze
+
+
 write("Floor_Tiles", 128, 128, floor_tiles)
+write("Sky_Gradient", 4, 64, sky)
 write("Wall_Panel", 8, 64, wall_panel)
 write("Tv_Casing", 32, 32, tv_casing)
 write("Speaker_Grill", 32, 32, speaker_grill)
