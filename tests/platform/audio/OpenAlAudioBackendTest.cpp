@@ -106,12 +106,11 @@ TEST_F(OpenAlTest, PlaysAClipByNameUntilTheGameEndsIt) {
     EXPECT_GT(Peak(heard), 2000) << "the device wrote silence";
 }
 
-TEST_F(OpenAlTest, MutingSilencesAVoiceThatKeepsPlaying) {
+TEST_F(OpenAlTest, AMutedVoiceKeepsPlayingUnheard) {
     OpenAlAudioBackend* backend = Open();
     ASSERT_NE(backend, nullptr);
     AudioSource& siren = Speaker("EnemySpeaker");
     siren.loop = true;
-    siren.volume = 0.6f;
     siren.mute = true;
     siren.Play();
     world->RunFrames(1, kFrame);
@@ -120,17 +119,28 @@ TEST_F(OpenAlTest, MutingSilencesAVoiceThatKeepsPlaying) {
     Listen(200);
     world->RunFrames(200, kFrame);  // past the clip's 2 s: a loop goes on
     EXPECT_TRUE(backend->IsSounding(siren.Id()));
+
+    world.reset();
+    PcmSound heard = ReadWaveFile();
+    EXPECT_GT(heard.samples.size(), 22050u / 20);
+    EXPECT_LT(Peak(heard), 100) << "a muted voice was heard";
+}
+
+TEST_F(OpenAlTest, UnmutingGivesTheVoiceItsVolumeBack) {
+    OpenAlAudioBackend* backend = Open();
+    ASSERT_NE(backend, nullptr);
+    AudioSource& siren = Speaker("EnemySpeaker");
+    siren.volume = 0.6f;
+    siren.mute = true;
+    siren.Play();
+    world->RunFrames(1, kFrame);
+    EXPECT_EQ(backend->Gain(siren.Id()), 0);
     siren.mute = false;
     world->RunFrames(1, kFrame);
     EXPECT_FLOAT_EQ(backend->Gain(siren.Id()), 0.6f);
     siren.Stop();
     EXPECT_FALSE(backend->IsSounding(siren.Id()));
-
-    world.reset();
-    // Muted while the mixer ran, then stopped at once: next to nothing reached the file.
-    PcmSound heard = ReadWaveFile();
-    EXPECT_GT(heard.samples.size(), 22050u / 20);
-    EXPECT_LT(Peak(heard), 2000);
+    EXPECT_EQ(backend->Gain(siren.Id()), -1);
 }
 
 TEST_F(OpenAlTest, ADeviceThatCannotOpenWarnsOnceAndTheGamePlaysOnSilently) {
