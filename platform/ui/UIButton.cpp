@@ -8,6 +8,9 @@ namespace zapper {
 ZAPPER_DEFINE_COMPONENT(UIButton, [](FieldList<UIButton>& f) {
     f.Field("interactable", &UIButton::interactable);
     f.Field("onClick", &UIButton::onClick);
+    f.Field("normalColor", &UIButton::normalColor);
+    f.Field("pressedColor", &UIButton::pressedColor);
+    f.Field("disabledColor", &UIButton::disabledColor);
 });
 
 namespace {

@@ -150,6 +150,27 @@ TEST_F(DrawTest, CanvasGroupAlphaMultipliesEveryGraphicBelow) {
     EXPECT_TRUE(drawn().vertices.empty());
 }
 
+TEST_F(DrawTest, AButtonTintsItsImageByItsState) {
+    auto& rt = Element(root(), "button", {100, 100});
+    ImageOn(rt, {1, 0.5f, 1, 1});
+    auto& button = rt.gameObject().AddComponent<UIButton>();
+    button.pressedColor = {0.5f, 0.5f, 0.5f, 1};
+    button.disabledColor = {1, 1, 1, 0.5f};
+    Frame();
+    EXPECT_EQ(drawn().vertices[0].color, Color(1, 0.5f, 1, 1));
+    input().QueueMouseMove({540, 960});
+    Frame();
+    input().QueueMouseDown();
+    Frame();
+    EXPECT_EQ(drawn().vertices[0].color, Color(0.5f, 0.25f, 0.5f, 1));
+    input().QueueMouseUp();
+    Frame();
+    EXPECT_EQ(drawn().vertices[0].color, Color(1, 0.5f, 1, 1));
+    button.interactable = false;
+    Frame();
+    EXPECT_EQ(drawn().vertices[0].color, Color(1, 0.5f, 1, 0.5f));
+}
+
 TEST_F(DrawTest, ParentsDrawBeforeChildrenAndInactiveObjectsNotAtAll) {
     auto& a = Element(root(), "a", {10, 10});
     ImageOn(a, {1, 0, 0, 1});

@@ -60,6 +60,10 @@ TEST_F(InteractionTest, TheTopmostButtonTakesTheTapAndTheWorldNone) {
     Tap({540 + 150, 960});
     EXPECT_EQ(under, 1);
     EXPECT_EQ(EventSystem::currentSelectedGameObject()->name(), "under");
+
+    // A press that misses the interface leaves the selection alone.
+    Tap({100, 100});
+    EXPECT_EQ(EventSystem::currentSelectedGameObject()->name(), "under");
 }
 
 TEST_F(InteractionTest, APressGoesToTheNearestButtonAboveTheGraphicHit) {
