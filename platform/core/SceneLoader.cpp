@@ -1,5 +1,8 @@
 #include "platform/core/SceneLoader.h"
 
+#include <set>
+#include <string>
+
 #include "platform/core/Layers.h"
 #include "platform/core/World.h"
 
@@ -50,7 +53,10 @@ GameObject* FindDescendant(GameObject& root, std::string_view path) {
 
 class Builder {
   public:
-    Builder(World& world, std::vector<GameObject*>& built) : world_(world), built_(built) {}
+    // `uses`, when set, collects the templates that fields name.
+    Builder(World& world, std::vector<GameObject*>& built,
+            std::vector<LoadContext::TemplateUse>* uses = nullptr)
+        : world_(world), built_(built), uses_(uses) {}
 
     GameObject* Object(const Json& desc, Transform* parent, LoadContext& ctx,
                        const std::string& parentPath, int depth);
@@ -61,12 +67,14 @@ class Builder {
 
     World& world_;
     std::vector<GameObject*>& built_;
+    std::vector<LoadContext::TemplateUse>* uses_;
     int objectDepth_ = 0;  // parents above the object being built, templates included
 };
 
 GameObject* Builder::Template(std::string_view name, Transform* parent, int depth) {
     LoadContext ctx;
     ctx.file = world_.content().TemplatePath(name);
+    ctx.templateUses = uses_;
     if (depth > kMaxTemplateDepth) ctx.Fail("templates nest too deeply (does one include itself?)");
     const Json& doc = world_.content().Template(name);
     GameObject* root = nullptr;
@@ -193,6 +201,27 @@ void Builder::Components(GameObject& object, const Json& list, LoadContext& ctx)
     ctx.field.clear();
 }
 
+// Builds, asleep, and throws away every template the scene's fields name,
+// and every one those name in turn: a copy made in play (a power's effect, a
+// summoned robot) then cannot fail on content.
+void CheckUsedTemplates(World& world, std::vector<LoadContext::TemplateUse>& uses) {
+    std::set<std::string, std::less<>> checked;
+    for (size_t i = 0; i < uses.size(); ++i) {  // checking a template can add more
+        LoadContext::TemplateUse use = uses[i];
+        if (!checked.insert(use.name).second) continue;
+        std::vector<GameObject*> scratch;
+        Builder checker(world, scratch, &uses);
+        try {
+            checker.Template(use.name, nullptr, 0);
+        } catch (const ContentError& e) {
+            world.DiscardUnwoken(scratch);
+            throw ContentError(std::string(e.what()) + " (template \"" + use.name +
+                               "\" is used by " + use.where + ")");
+        }
+        world.DiscardUnwoken(scratch);
+    }
+}
+
 void BuildSceneObjects(World& world, const Json& doc, LoadContext& ctx,
                        std::vector<GameObject*>& built) {
     if (!doc.is_object()) ctx.Fail("a scene must be a JSON object with \"objects\"");
@@ -205,7 +234,9 @@ void BuildSceneObjects(World& world, const Json& doc, LoadContext& ctx,
     if (objects == doc.end() || !objects->is_array())
         ctx.Fail("a scene needs an \"objects\" array");
 
-    Builder builder(world, built);
+    std::vector<LoadContext::TemplateUse> uses;
+    ctx.templateUses = &uses;
+    Builder builder(world, built, &uses);
     std::vector<GameObject*> roots;
     ctx.findByPath = [&roots](std::string_view path) -> GameObject* {
         size_t slash = path.find('/');
@@ -218,6 +249,8 @@ void BuildSceneObjects(World& world, const Json& doc, LoadContext& ctx,
     };
     for (const Json& desc : *objects) roots.push_back(builder.Object(desc, nullptr, ctx, "", 0));
     for (auto& fix : ctx.fixups) fix();
+    ctx.templateUses = nullptr;
+    CheckUsedTemplates(world, uses);
 }
 
 }  // namespace

@@ -114,6 +114,49 @@ TEST_F(ContentTest, EveryJsonErrorIsAContentErrorNamingFileObjectAndField) {
     }
 }
 
+TEST_F(ContentTest, EveryTemplateASceneCanReachIsCheckedWhenItLoads) {
+    const char* scene =
+        R"({"objects": [{"name": "Boss", "components": [{"type": "Linker", "spawn": "Minion"}]}]})";
+    std::vector<Case> cases = {
+        {"a broken template named by a field",
+         scene,
+         R"({"name": "Minion", "components": [{"type": "Probe", "lable": "x"}]})",
+         {"templates/Minion.json", "object 'Minion'", "field 'lable'", "unknown field", "used by ",
+          "Bad.json: object 'Boss', component 'Linker', field 'spawn'"}},
+        {"a missing template named by a template's field",
+         scene,
+         R"({"name": "Minion", "components": [{"type": "Linker", "spawn": "Ghost"}]})",
+         {"templates/Minion.json", "no template named \"Ghost\"", "field 'spawn'",
+          "Bad.json: object 'Boss'"}},
+        {"a broken template two references away",
+         scene,
+         R"({"name": "Minion", "components": [{"type": "Linker", "spawn": "Spark"}]})",
+         {"templates/Spark.json", "number too large", "template \"Spark\" is used by",
+          "Minion.json: object 'Minion', component 'Linker', field 'spawn'"}},
+    };
+    WriteTemplate("Spark", R"({"name": "Spark", "position": [1e999, 0, 0]})");
+    for (const Case& c : cases) {
+        WriteScene("Bad", c.scene);
+        WriteTemplate("Minion", c.templ);
+        ExpectMentions(c, LoadBroken(c.what));
+    }
+
+    // Templates that name each other, or themselves, are checked once and load.
+    WriteTemplate("Minion",
+                  R"({"name": "Minion", "components": [{"type": "Linker", "spawn": "Minion"}],
+                               "children": [{"name": "Kid", "components": [{"type": "Linker", "spawn": "Spark"}]}]})");
+    WriteTemplate("Spark",
+                  R"({"name": "Spark", "components": [{"type": "Linker", "spawn": "Minion"}]})");
+    WriteScene("Fine", scene);
+    world.content().SetRoot(root_.string());
+    CapturingLogSink log;
+    ASSERT_TRUE(world.LoadFirstScene("Fine"));
+    EXPECT_TRUE(log.Entries().empty());
+    // Only the scene's own objects exist: the checks leave nothing behind.
+    EXPECT_EQ(world.ObjectCount(), 1u);
+    EXPECT_NE(world.Instantiate("Minion"), nullptr);
+}
+
 // An object with `levels` generations of single children, as scene text.
 std::string NestedObject(int levels) {
     std::string open, close;
