@@ -26,7 +26,8 @@ class LoadContext {
     std::string component;
     std::string field;
 
-    // "file: object 'A/B', component 'C', field 'd': what"
+    // "file: object 'A/B', component 'C', field 'd'", or "file" alone; Fail
+    // adds ": what".
     std::string Where() const;
     [[noreturn]] void Fail(std::string_view what) const;
 

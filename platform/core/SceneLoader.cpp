@@ -3,7 +3,10 @@
 #include <set>
 #include <string>
 
+#include <cmath>
+
 #include "platform/core/Layers.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace zapper {
@@ -15,6 +18,42 @@ constexpr int kMaxTemplateDepth = 16;
 // what the stack holds (about 5,000 levels under the address sanitizer), and
 // far beyond what a level needs.
 constexpr int kMaxObjectDepth = 256;
+// Beyond these, values load with a warning: no level is this large, and a
+// rigid body cannot be this flat or this big.
+constexpr float kFarthestPosition = 5000;  // units (metres) from the parent
+constexpr float kSmallestBodyScale = 1e-4f;
+constexpr float kLargestBodyScale = 1000;
+
+// How an object without a name so far is called in messages: its name key
+// if it has a usable one, else its place in its list ("#2").
+std::string ObjectLabel(const Json& desc, int index) {
+    if (desc.is_object())
+        if (auto name = desc.find("name"); name != desc.end() && name->is_string())
+            return name->get<std::string>();
+    return "#" + std::to_string(index);
+}
+
+void WarnAboutScale(GameObject& object, const LoadContext& ctx) {
+    bool body = false;
+    std::string type;
+    for (auto& c : object.components())
+        if (c->Type().needsSensibleScale) {
+            body = true;
+            type = c->Type().name;
+        }
+    if (!body) return;
+    Vector3 s = object.transform().lossyScale();
+    bool bad = false;
+    for (float v : {s.x, s.y, s.z})
+        if (!(std::fabs(v) >= kSmallestBodyScale && std::fabs(v) <= kLargestBodyScale)) bad = true;
+    if (!bad) return;
+    LoadContext at = ctx;
+    at.component.clear();
+    at.field = "scale";
+    Log::Warning(at.Where() + ": scale [" + std::to_string(s.x) + ", " + std::to_string(s.y) +
+                 ", " + std::to_string(s.z) + "] on a " + type +
+                 " cannot be meant (expected each within 0.0001 to 1000); play goes on with it");
+}
 
 // Runs a step of building; an error of the JSON library on the way (a value
 // of a kind no check expected) becomes a content error at the place the
@@ -58,8 +97,9 @@ class Builder {
             std::vector<LoadContext::TemplateUse>* uses = nullptr)
         : world_(world), built_(built), uses_(uses) {}
 
+    // `index`: the object's place in its list, for messages.
     GameObject* Object(const Json& desc, Transform* parent, LoadContext& ctx,
-                       const std::string& parentPath, int depth);
+                       const std::string& parentPath, int depth, int index = 0);
     GameObject* Template(std::string_view name, Transform* parent, int depth);
 
   private:
@@ -89,14 +129,34 @@ GameObject* Builder::Template(std::string_view name, Transform* parent, int dept
 }
 
 GameObject* Builder::Object(const Json& desc, Transform* parent, LoadContext& ctx,
-                            const std::string& parentPath, int depth) {
+                            const std::string& parentPath, int depth, int index) {
     std::string savedPath = ctx.objectPath;
+    // Until the object has its name, messages call it by its label.
+    std::string label = ObjectLabel(desc, index);
+    ctx.objectPath = parentPath.empty() ? label : parentPath + "/" + label;
+    ctx.component.clear();
+    ctx.field.clear();
     if (!desc.is_object()) ctx.Fail("an object must be a JSON object, got " + desc.dump());
 
     GameObject* object = nullptr;
     if (auto it = desc.find("template"); it != desc.end()) {
+        ctx.field = "template";
         if (!it->is_string()) ctx.Fail("\"template\" must be a template name");
-        object = Template(it->get<std::string>(), parent, depth + 1);
+        std::string name = it->get<std::string>();
+        if (!world_.content().HasTemplate(name))
+            ctx.Fail("no template named \"" + name + "\" (there is no " +
+                     world_.content().TemplatePath(name) + ")");
+        try {
+            object = Template(name, parent, depth + 1);
+        } catch (const ContentError& e) {
+            // Say which object of this file wanted the broken template (once:
+            // a template that includes itself fails at every level).
+            std::string what = e.what();
+            std::string use = " (template \"" + name + "\" is used by ";
+            if (what.find(use) != std::string::npos) throw;
+            throw ContentError(what + use + ctx.Where() + ")");
+        }
+        ctx.field.clear();
     } else {
         auto name = desc.find("name");
         if (name == desc.end() || !name->is_string())
@@ -136,6 +196,7 @@ GameObject* Builder::Object(const Json& desc, Transform* parent, LoadContext& ct
         } else if (key == "position") {
             Vector3 p;
             FieldCodec<Vector3>::Read(value, p, ctx);
+            WarnIfOutside(value, -kFarthestPosition, kFarthestPosition, ctx);
             object->transform().SetLocalPosition(p);
         } else if (key == "rotation") {
             Quaternion q;
@@ -151,12 +212,14 @@ GameObject* Builder::Object(const Json& desc, Transform* parent, LoadContext& ct
     }
     ctx.field.clear();
     if (auto it = desc.find("components"); it != desc.end()) Components(*object, *it, ctx);
+    WarnAboutScale(*object, ctx);
     if (auto it = desc.find("children"); it != desc.end()) {
         if (!it->is_array()) ctx.Fail("\"children\" must be an array");
         if (!it->empty() && objectDepth_ + 1 >= kMaxObjectDepth)
             ctx.Fail("children nest more than " + std::to_string(kMaxObjectDepth) + " levels deep");
         ++objectDepth_;
-        for (const Json& child : *it) Object(child, &object->transform(), ctx, path, depth);
+        int i = 0;
+        for (const Json& child : *it) Object(child, &object->transform(), ctx, path, depth, i++);
         --objectDepth_;
         ctx.objectPath = path;
     }
@@ -247,7 +310,9 @@ void BuildSceneObjects(World& world, const Json& doc, LoadContext& ctx,
                                                        : FindDescendant(*r, path.substr(slash + 1));
         return nullptr;
     };
-    for (const Json& desc : *objects) roots.push_back(builder.Object(desc, nullptr, ctx, "", 0));
+    int i = 0;
+    for (const Json& desc : *objects)
+        roots.push_back(builder.Object(desc, nullptr, ctx, "", 0, i++));
     for (auto& fix : ctx.fixups) fix();
     ctx.templateUses = nullptr;
     CheckUsedTemplates(world, uses);
