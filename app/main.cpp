@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ExitStatus.h"
 #include "app/Headless.h"
 #include "app/SaveCommand.h"
 
@@ -14,17 +15,17 @@ int main(int argc, char** argv) {
     auto parsed = zapper::ParseCommandLine(args);
     if (auto* error = std::get_if<zapper::UsageError>(&parsed)) {
         std::fprintf(stderr, "zapper: %s\n(see zapper --help)\n", error->message.c_str());
-        return 2;
+        return zapper::kExitUsage;
     }
     const auto& options = std::get<zapper::Options>(parsed);
     if (options.help) {
         std::fputs(zapper::UsageText(), stdout);
-        return 0;
+        return zapper::kExitOk;
     }
     if (!options.headless) {
         std::fprintf(stderr,
                      "zapper: this build has no window front end yet; run with --headless\n");
-        return 2;
+        return zapper::kExitUsage;
     }
     return zapper::RunHeadless(options);
 }
