@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/LevelConfig.h"
 #include "core/PlayerConfig.h"
+#include "core/SoundPlayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Screen.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/Text.h"
 #include "player/RemoteBehavior.h"
 #include "progression/PowerProcessUI.h"
-#include "ui/AudioManager.h"
 
 namespace zapper {
 
@@ -59,7 +59,7 @@ void ClearRoomPanal::OnEnable() {
         Log::Info("ClearRoomPanal on object '" + gameObject().name() +
                   "': not under a canvas; the panel keeps its scene layout");
     }
-    if (AudioManager* audio = AudioManager::intance.Get()) audio->Play("win");
+    SoundPlayer::PlayCurrent("win");
     if (RemoteBehavior* remote = RemoteBehavior::intance.Get()) remote->DisableButtons();
 
     PowerProcessUI* progress = powerProcess.Get();

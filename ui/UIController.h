@@ -8,6 +8,7 @@
 // plays.
 #include <optional>
 
+#include "core/StartPanel.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -16,8 +17,8 @@ namespace zapper {
 class GameObject;
 class RectTransform;
 
-class UIController : public Component {
-    ZAPPER_COMPONENT(UIController, Component)
+class UIController : public StartPanel {
+    ZAPPER_COMPONENT(UIController, StartPanel)
   public:
     // The latest panel controller created.
     static Ref<UIController> instance;
@@ -31,7 +32,7 @@ class UIController : public Component {
 
     // Event handlers, also called directly (the level restore calls StartGame).
     // Game-over, in-play and clear-room panels down, start panel up.
-    void StartGame();
+    void StartGame() override;
     // In-play panel down, game-over panel up.
     void GameOver();
     // In-play panel down, clear-room panel up.
