@@ -11,10 +11,13 @@
 
 #include "core/EventController.h"
 #include "core/GameManager.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyController.h"
 #include "platform/services/Device.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "tests/ui/UiWorld.h"
+#include "ui/StartGamePanal.h"
 #include "ui/UIController.h"
 
 namespace zapper::testing {
@@ -172,6 +175,27 @@ TEST_F(PanelsTest, PlayStartsTheLevelAndTheButtonsFlyOut) {
     EXPECT_NEAR(Position("Start/RemoveAds").x, -600, 0.01f);
     EXPECT_NEAR(Position("Start/ShopButton").x, 500, 0.01f);
     EXPECT_EQ(InfoLinesWith("start_level_1"), 1);
+}
+
+TEST_F(PanelsTest, RobotsStandStillUnderTheStartPanelAndPlayPressedEarlyKeepsThemAwake) {
+    // The shipped first level, played twice: once waiting, once pressing
+    // Play before the start panel's 0.3 s are up.
+    StartIn("Level 1");
+    Wait(0.5);
+    for (GameObject* robot : world.FindAllWithTag("Enemy"))
+        EXPECT_EQ(robot->GetComponent<Enemy>()->turnSpeed, 0) << robot->name();
+    At("Start").GetComponent<StartGamePanal>()->StartGame();
+    world.Frame(1.0 / 60.0);
+    EXPECT_EQ(EnemyController::enemyManager->FindAllTheEnemyInRoom(1).size(), 2u);
+    for (const Ref<GameObject>& robot : EnemyController::enemyManager->FindAllTheEnemyInRoom(1))
+        EXPECT_EQ(robot->GetComponent<Enemy>()->turnSpeed, 90) << robot->name();
+
+    LevelConfig::intance->GoToLevel("Level 1");
+    world.RunFrames(3);
+    At("Start").GetComponent<StartGamePanal>()->StartGame();
+    Wait(0.5);
+    for (const Ref<GameObject>& robot : EnemyController::enemyManager->FindAllTheEnemyInRoom(1))
+        EXPECT_EQ(robot->GetComponent<Enemy>()->turnSpeed, 90) << robot->name();
 }
 
 TEST_F(PanelsTest, ClosingTheSettingsDeactivatesThemHalfASecondLaterEvenWhenReopened) {
