@@ -17,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "tests/ui/UiWorld.h"
+#include "ui/GameOverPanal.h"
 #include "ui/StartGamePanal.h"
 #include "ui/UIController.h"
 
@@ -237,6 +238,28 @@ TEST_F(PanelsTest, TheSettingsTogglesSwitchSoundAndVibration) {
     EXPECT_FALSE(Up(box + "Sound/On"));
     Press(box + "Sound/Off");
     EXPECT_TRUE(Up(box + "Sound/On"));
+}
+
+TEST_F(PanelsTest, TheGameOverPanelsOwnRetryAndSkip) {
+    // Retry restarts only levels 1 and below; Skip goes one level on. (The
+    // shipped buttons call the ad-gated versions, which replay at any level.)
+    StartLevel(1);
+    Ref<GameObject> first(world.FindByName("Canvas"));
+    At("GameOver").GetComponent<GameOverPanal>()->RetryLevel();
+    world.Frame(1.0 / 60.0);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Level 1");
+
+    StartLevel(5);
+    Ref<GameObject> fifth(world.FindByName("Canvas"));
+    world.content().AddScene("Level 6", CanvasScene());
+    At("GameOver").GetComponent<GameOverPanal>()->RetryLevel();
+    world.Frame(1.0 / 60.0);
+    EXPECT_TRUE(fifth);
+    At("GameOver").GetComponent<GameOverPanal>()->SkipLevel();
+    EXPECT_EQ(GameManager::levelIndex, 6);
+    world.Frame(1.0 / 60.0);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Level 6");
 }
 
 TEST_F(PanelsTest, RemoveAdsChangesNothing) {
