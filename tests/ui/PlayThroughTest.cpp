@@ -138,7 +138,9 @@ class PlayThroughTest : public ::testing::Test {
         GameManager::levelIndex = 1;
         world = std::make_unique<World>(ZAPPER_CONTENT_DIR);
         Random::InitState(5);
-        ASSERT_TRUE(ConfigureEngine(*world, Options{}));
+        Options headless;
+        headless.headless = true;  // silent audio, as the executable runs without a window
+        ASSERT_TRUE(ConfigureEngine(*world, headless));
         AddUIModule(*world);
         ASSERT_TRUE(world->LoadFirstScene("Load", &Bootstrapper::Execute));
         finger = std::make_unique<Finger>(*world);
