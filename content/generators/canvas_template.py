@@ -134,7 +134,8 @@ in_play = {
         picture("BossPreview", (140, 0.35 * H), (110, 110), "Ui_Boss_03"),
         {"name": "LevelsPreview", "position": [-47, 0.35 * H, 0],
          "components": [rect((300, 100)), image("Ui_RoundRect", [0.1, 0.1, 0.12, 0.8], False)],
-         "children": [label("LEVELS", 44)]},
+         "children": [{"name": "Label", "components": [
+             text("LEVEL 1", 44), {"type": "LevelNumberText", "prefix": "LEVEL "}]}]},
         {"name": "Tutorial", "active": False,
          "components": [stretch(), {"type": "TutorialController",
                                     "arrowImg": "InPlay/Tutorial/Arrow"}],
@@ -231,6 +232,10 @@ start = {
         "settingPanal": "Start/SettingsPanel", "shoppingPanal": "Start/ShopPanel"}],
     "children": [
         words("Title", (0, 260), (1000, 200), "ZAPPER", 150),
+        {"name": "Level", "position": [0, 100, 0],
+         "components": [rect((420, 110)), image("Ui_RoundRect", [0.1, 0.1, 0.12, 0.8], False)],
+         "children": [{"name": "Label", "components": [
+             text("LEVEL 1", 64), {"type": "LevelNumberText", "prefix": "LEVEL "}]}]},
         button("Play", (0, -0.25 * H), (480, 170), GREEN, "PLAY",
                [call("Start", "StartGamePanal", "StartGame")], 84),
         button("Settings", (-300, 0.44 * H), (250, 110), BLUE, "SETTINGS",

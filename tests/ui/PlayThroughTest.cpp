@@ -256,10 +256,12 @@ TEST_F(PlayThroughTest, LevelOneIsClearedAndLevelTwoIsWhereTheNextRunStarts) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Level 2");
     EXPECT_EQ(GameManager::levelIndex, 2);
     EXPECT_TRUE(Up("Start"));
+    EXPECT_EQ(Element("Start/Level/Label").GetComponent<Text>()->text, "LEVEL 2");
 }
 
 TEST_F(PlayThroughTest, ALostLevelIsRetried) {
     LaunchApp();
+    EXPECT_EQ(Element("Start/Level/Label").GetComponent<Text>()->text, "LEVEL 1");
     finger->TapElement(Element("Start/Play"));
     // Nobody fires: a hostile robot reaches the player.
     for (int frame = 0; frame < 60 * 60 && !Up("GameOver"); ++frame) finger->Frames(1);
