@@ -1,5 +1,6 @@
 #include "app/EngineSetup.h"
 
+#include "levels/LevelGenerator.h"
 #include "platform/core/World.h"
 #include "platform/input/PhysicsAndInputModules.h"
 #include "platform/modules/MediaModules.h"
@@ -8,6 +9,8 @@ namespace zapper {
 
 bool ConfigureEngine(World& world, const Options& options) {
     (void)options;
+    // "Level N" without a hand-made file comes from the generator.
+    levels::InstallLevelGenerator();
     // Assets, tweens, animation and audio first: the asset store must exist
     // before anything reads content.
     AddMediaModules(world);
