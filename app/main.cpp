@@ -7,11 +7,14 @@
 #include "app/Headless.h"
 #include "app/LevelsCommand.h"
 #include "app/SaveCommand.h"
+#include "app/SimCommand.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "save")
         return zapper::RunSaveCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "sim")
+        return zapper::RunSimCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "levels")
         return zapper::RunLevelsCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     auto parsed = zapper::ParseCommandLine(args);

@@ -379,11 +379,16 @@ GameObject* World::FindWithTag(std::string_view tag) const { return FirstActive(
 
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
+    FindAllWithTag(tag, out);
+    return out;
+}
+
+void World::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    out.clear();
     auto it = byTag_.find(std::string(tag));
-    if (it == byTag_.end()) return out;
+    if (it == byTag_.end()) return;
     for (GameObject* o : it->second)
         if (o->activeInHierarchy_) out.push_back(o);
-    return out;
 }
 
 Component* World::FindObjectOfType(const ComponentType& type) const {

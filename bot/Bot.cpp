@@ -1,0 +1,221 @@
+#include "bot/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "enemies/Enemy.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "player/CameraLook.h"
+#include "player/PlayerBehavior.h"
+#include "player/RayBehavior.h"
+#include "powers/Button.h"
+
+namespace zapper {
+
+namespace {
+
+// After a tap, the frames until the power has shown its effect (the tap
+// itself takes three), and how long the bot then leaves that robot to it.
+struct Settle {
+    int wait;
+    int leave;
+};
+constexpr Settle kSettle[kPowerCount] = {
+    {10, 0},    // laser: gone 0.1 s later
+    {20, 40},   // wind push: flying sideways
+    {20, 200},  // black hole: the robot walks into it and goes 1.5 s later
+    {30, 45},   // thrown character: in flight
+    {6, 0},     // grow
+    {6, 0},     // shrink
+    {36, 0},    // channel switch: 0.5 s of transition
+    {4, 0},     // on/off
+    {4, 0},     // mute
+};
+
+bool IsUnlockable(Power p) {
+    return p == Power::Laser || p == Power::WindPush || p == Power::BlackHole || p == Power::Wombix;
+}
+
+// A robot that stands this close is never left to a power still working on it.
+constexpr float kTooClose = 3.5f;
+
+}  // namespace
+
+Bot::Bot(BotInput& input, uint64_t seed, bool policy)
+    : input_(input), rng_(seed * 0x9E3779B97F4A7C15ull + 0x0B07ull), policy_(policy) {
+    // A person takes a moment to find the Play button.
+    playAt_ = 24 + int(NextRandom() % 24);
+    pending_.reserve(64);
+    scan_.reserve(64);
+}
+
+uint64_t Bot::NextRandom() {
+    uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+void Bot::Step() {
+    ++frame_;
+    panel_.Step();
+    if (!panel_.played()) {
+        if (panel_.canPlay() && frame_ >= uint64_t(playAt_)) panel_.Play();
+        return;
+    }
+    if (!policy_) return;
+    if (wait_ > 0) {
+        --wait_;
+        return;
+    }
+    PlayerBehavior* walker = FindObjectOfType<PlayerBehavior>();
+    CameraLook* look = FindObjectOfType<CameraLook>();
+    RayBehavior* beam = FindObjectOfType<RayBehavior>();
+    if (!walker || !look || !beam || !Camera::main()) return;
+    // While the player walks the beam stands still; nothing to do.
+    if (walker->isMoving) return;
+    Act(*walker, *look, *beam);
+}
+
+bool Bot::IsPending(const GameObject& robot) const {
+    for (const Pending& p : pending_)
+        if (p.robot.Get() == &robot && p.until > frame_) return true;
+    return false;
+}
+
+GameObject* Bot::PickTarget(const PlayerBehavior& walker) {
+    World::Current().FindAllWithTag("Enemy", scan_);
+    const Vector3 me = walker.transform().position();
+    GameObject* best = nullptr;
+    float bestScore = 0;
+    for (GameObject* o : scan_) {
+        const Enemy* e = o->GetComponent<Enemy>();
+        if (!e || e->roomId != walker.idRoomIn) continue;
+        const float d = (o->transform().position() - me).Magnitude();
+        if (IsPending(*o) && d > kTooClose) continue;
+        // A summoner brings more robots the longer it stands: it counts as
+        // nearer than it is.
+        const float score = d - (e->typeEnemy == TypeEnemy::Summon ? 5.0f : 0.0f);
+        if (!best || score < bestScore) {
+            best = o;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+void Bot::Act(PlayerBehavior& walker, CameraLook& look, RayBehavior& beam) {
+    // Forget robots that are gone or whose time is up.
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                  [&](const Pending& p) { return !p.robot || p.until <= frame_; }),
+                   pending_.end());
+    GameObject* target = PickTarget(walker);
+    if (!target) {
+        aimedAt_ = {};
+        return;
+    }
+    // The beam already marks a hostile robot of this room: fire at it.
+    GameObject* marked = beam.isHit ? beam.hitInfo.gameObject() : nullptr;
+    if (marked && marked->CompareTag("Enemy")) {
+        const Enemy* e = marked->GetComponent<Enemy>();
+        const float d =
+            (marked->transform().position() - walker.transform().position()).Magnitude();
+        if (e && e->roomId == walker.idRoomIn && (!IsPending(*marked) || d <= kTooClose)) {
+            if (TapPower(*marked, GameObject::FindWithTag("Boss") != nullptr)) return;
+            ++framesWithoutPower_;
+            wait_ = 10;
+            return;
+        }
+    }
+    if (aimedAt_.Get() == target) {
+        ++aimTries_;
+    } else {
+        aimedAt_ = target;
+        aimTries_ = 0;
+    }
+    if (aimTries_ >= 4) {
+        // Something keeps standing in the way: try another robot for a while.
+        pending_.push_back({Ref<GameObject>(target), frame_ + 30});
+        aimTries_ = 0;
+        return;
+    }
+    if (std::getenv("BOT_TRACE"))
+        std::fprintf(stderr, "f%llu aim at %s try %d yaw %.1f pitch %.1f hit %d marked %s\n",
+                     (unsigned long long)frame_, target->name().c_str(), aimTries_, look.yaw,
+                     look.pitch, beam.isHit, marked ? marked->name().c_str() : "-");
+    AimAt(*target, look, beam);
+}
+
+void Bot::AimAt(GameObject& robot, CameraLook& look, RayBehavior& beam) {
+    // The beam leaves the remote's tip along the view's forward axis, and the
+    // tip swings with the view: solve the turn for where the tip will be.
+    const Transform& view = look.transform();
+    const Vector3 tipInView = view.InverseTransformPoint(beam.remotePos->transform().position());
+    // Each retry aims a little higher or lower on the robot's body.
+    static constexpr float kHeights[] = {0.2f, 0.6f, -0.2f, 0.9f};
+    const Vector3 point = robot.transform().position() + Vector3{0, kHeights[aimTries_ % 4], 0};
+    float yaw = look.yaw, pitch = look.pitch;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 tip = view.position() + Quaternion::Euler(pitch, yaw, 0) * tipInView;
+        const Vector3 dir = (point - tip).Normalized();
+        float heading = Mathf::Heading(dir.x, dir.z);
+        if (heading < 0) heading += 360;
+        yaw = std::clamp(heading, 90.0f, 270.0f);
+        pitch = std::clamp(-std::asin(dir.y) * Mathf::Rad2Deg, -20.0f, 30.0f);
+    }
+    const float perPixel = Input::kPixelsToAxis * look.sensitivity;
+    float dx = Mathf::DeltaAngle(look.yaw, yaw) / perPixel;
+    float dy = -(pitch - look.pitch) / perPixel;
+    // A finger stays on the screen: a long turn takes several drags.
+    const float w = float(Screen::width()), h = float(Screen::height());
+    const float scale = std::min({1.0f, 0.8f * w / std::max(std::fabs(dx), 1.0f),
+                                  0.35f * h / std::max(std::fabs(dy), 1.0f)});
+    dx *= scale;
+    dy *= scale;
+    const float jitter = float(int(NextRandom() % 81) - 40);
+    // Drags start on the upper half of the screen, away from the remote.
+    const Vector2 from{std::clamp(w / 2 - dx / 2 + jitter, 0.05f * w, 0.95f * w),
+                       std::clamp(0.74f * h - dy / 2, 0.52f * h, 0.96f * h)};
+    const int frames = 6 + int(NextRandom() % 4);
+    input_.Drag(from, from + Vector2{dx, dy}, frames);
+    // The drag's frames, then a physics step for the beam to look again.
+    wait_ = frames + 4;
+}
+
+bool Bot::TapPower(GameObject& robot, bool bossLevel) {
+    const Enemy* e = robot.GetComponent<Enemy>();
+    if (!e) return false;
+    ButtonState states[kPowerCount];
+    GameObject* objects[kPowerCount] = {};
+    for (int i = 0; i < kPowerCount; ++i) {
+        const Power p = Power(i);
+        GameObject* o = World::Current().FindByName(PowerButtonName(p));
+        const Button* b = o ? o->GetComponent<Button>() : nullptr;
+        const Collider* c = o ? o->GetComponent<Collider>() : nullptr;
+        if (!b || !c) continue;
+        objects[i] = o;
+        states[i].presses = b->numCanPress;
+        states[i].usable = c->enabled() && (!IsUnlockable(p) || b->isEnable);
+    }
+    const int choice = ChoosePower(e->typeEnemy, bossLevel, states);
+    if (choice < 0) return false;
+    const Vector3 at = Camera::main()->WorldToScreenPoint(objects[choice]->transform().position());
+    if (std::getenv("BOT_TRACE"))
+        std::fprintf(stderr, "f%llu tap %s at %.0f %.0f on %s\n", (unsigned long long)frame_,
+                     PowerButtonName(Power(choice)), at.x, at.y, robot.name().c_str());
+    input_.Tap({at.x, at.y});
+    ++taps_[choice];
+    wait_ = 3 + kSettle[choice].wait;
+    if (kSettle[choice].leave > 0)
+        pending_.push_back({Ref<GameObject>(&robot), frame_ + 3 + uint64_t(kSettle[choice].leave)});
+    return true;
+}
+
+}  // namespace zapper
