@@ -69,7 +69,10 @@ void PlanBoss(const LevelRules& rules, int level, LevelRandom& rng, LevelPlan& p
     auto at = [&](const Span& s) { return s.At(level, b.from, b.to); };
     plan.rooms = 1;
     plan.shape = "straight";
-    plan.path = {{0, 0, false}, {0, -40, false}};
+    // One waypoint: the player stands on it from the start. A walk that ends
+    // on a waypoint that is no room entry leaves the beam switched off, and
+    // the boss keeps sending robots after the room is first clear.
+    plan.path = {{0, 0, false}};
     plan.bossPlan.maxHp = at(b.maxHp);
     plan.bossPlan.timeSpwan = at(b.timeSpwan);
     plan.bossPlan.botSize = at(b.botSize);
