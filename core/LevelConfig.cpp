@@ -8,12 +8,12 @@
 
 #include "core/EventController.h"
 #include "core/GameManager.h"
+#include "core/StartPanel.h"
 #include "core/SystemControll.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "ui/UIController.h"
 
 namespace zapper {
 
@@ -74,7 +74,7 @@ std::optional<int> LevelNumberOf(std::string_view sceneName) {
 // The start panel of the scene's panel controller; the restore calls it
 // directly instead of relying on the controller having subscribed yet.
 void ShowStartPanel() {
-    if (UIController* ui = UIController::instance.Get()) {
+    if (StartPanel* ui = StartPanel::current.Get()) {
         ui->StartGame();
         return;
     }

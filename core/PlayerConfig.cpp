@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "core/PlayerData.h"
+#include "core/SkillButton.h"
 #include "core/SystemControll.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "powers/Button.h"
 
 namespace zapper {
 
@@ -93,10 +93,9 @@ void PlayerConfig::GetEnableSkills() {
         if (!object) continue;
         for (const PowerButton& power : skillsList) {
             if (power.skillName != object->name()) continue;
-            Button* button = object->GetComponent<Button>();
+            SkillButton* button = object->GetComponent<SkillButton>();
             if (!button) continue;
-            button->isEnable = power.isEnable;
-            button->EnableButton();
+            button->SetSkillEnabled(power.isEnable);
         }
     }
 }

@@ -1,13 +1,13 @@
 #include "enemies/Boss.h"
 
 #include "core/EventController.h"
+#include "core/SoundPlayer.h"
 #include "enemies/EnemyController.h"
 #include "enemies/TvNormal.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "ui/AudioManager.h"
 
 namespace zapper {
 
@@ -20,7 +20,7 @@ ZAPPER_DEFINE_COMPONENT(Boss, [](FieldList<Boss>& f) {
 
 namespace {
 void PlaySound(const char* name) {
-    if (AudioManager* audio = AudioManager::intance.Get()) audio->Play(name);
+    SoundPlayer::PlayCurrent(name);
 }
 }  // namespace
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "core/EventController.h"
+#include "core/SoundPlayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "ui/AudioManager.h"
 
 namespace zapper {
 
@@ -92,11 +92,11 @@ void Enemy::SubscribeToLose() {
 }
 
 void Enemy::PlaySound(std::string_view name) {
-    if (AudioManager* audio = AudioManager::intance.Get()) audio->Play(name);
+    SoundPlayer::PlayCurrent(name);
 }
 
 void Enemy::StopSound(std::string_view name) {
-    if (AudioManager* audio = AudioManager::intance.Get()) audio->Stop(name);
+    SoundPlayer::StopCurrent(name);
 }
 
 Vector3 Enemy::PlayerPosition(Vector3 fallback) const {

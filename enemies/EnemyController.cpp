@@ -2,6 +2,7 @@
 
 #include "core/EventController.h"
 #include "core/GameManager.h"
+#include "core/RemoteButtons.h"
 #include "enemies/Boss.h"
 #include "enemies/Enemy.h"
 #include "enemies/TvNormal.h"
@@ -9,7 +10,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "player/RemoteBehavior.h"
 
 namespace zapper {
 
@@ -51,7 +51,7 @@ void EnemyController::Update() {
     if (restoreButtons_ && playerAttacks_ == 0) {
         restoreButtons_ = false;
         if (!levelWon_ && !levelLost_)
-            if (RemoteBehavior* remote = RemoteBehavior::intance.Get()) remote->EnableButtons();
+            if (RemoteButtons* remote = RemoteButtons::current.Get()) remote->EnableButtons();
     }
 
     enemyList = ScanHostiles();

@@ -5,6 +5,7 @@
 
 #include "core/EventController.h"
 #include "core/GameManager.h"
+#include "core/RemoteButtons.h"
 #include "enemies/Boss.h"
 #include "enemies/EnemyController.h"
 #include "platform/core/GameObject.h"
@@ -14,7 +15,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/render/SkinnedMeshRenderer.h"
-#include "player/RemoteBehavior.h"
 
 namespace zapper {
 
@@ -230,7 +230,7 @@ void TvNormal::OnCollisionStay(const Collision& collision) {
 
 void TvNormal::OnTriggerEnter(Collider& other) {
     if (!CompareTag("Enemy") || !other.gameObject().CompareTag("Player")) return;
-    if (RemoteBehavior* remote = RemoteBehavior::intance.Get()) remote->DisableButtons();
+    if (RemoteButtons* remote = RemoteButtons::current.Get()) remote->DisableButtons();
     StartCoroutine(AttackAction(&other.gameObject()));
 }
 

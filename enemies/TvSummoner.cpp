@@ -1,11 +1,11 @@
 #include "enemies/TvSummoner.h"
 
+#include "core/RoomWalker.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "player/PlayerBehavior.h"
 
 namespace zapper {
 
@@ -35,8 +35,8 @@ void TvSummoner::Update() {
 void TvSummoner::AllStatus() {
     TvNormal::AllStatus();
     GameObject* p = player.Get();
-    PlayerBehavior* walker = p ? p->GetComponent<PlayerBehavior>() : nullptr;
-    if (walker && walker->idRoomIn == roomId)
+    RoomWalker* walker = p ? p->GetComponent<RoomWalker>() : nullptr;
+    if (walker && walker->RoomIn() == roomId)
         canSummon = status == Status::Enemy || status == Status::Crazy;
 }
 

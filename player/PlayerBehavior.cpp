@@ -1,13 +1,13 @@
 #include "player/PlayerBehavior.h"
 
 #include "core/EventController.h"
+#include "core/SoundPlayer.h"
 #include "enemies/EnemyController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
-#include "ui/AudioManager.h"
 
 namespace zapper {
 
@@ -112,7 +112,7 @@ void PlayerBehavior::EnterTheRoom() {
 
 void PlayerBehavior::GameLose() {
     Log::Info("You lose");
-    if (AudioManager* audio = AudioManager::intance.Get()) audio->Play("lose");
+    SoundPlayer::PlayCurrent("lose");
     if (EventController* hub = EventController::eventManager.Get())
         hub->OnLoseEvent.Unsubscribe(EventHandler::Of<&PlayerBehavior::GameLose>(this));
 }

@@ -8,13 +8,14 @@
 // on. At the last waypoint the walk ends for good.
 #include <vector>
 
+#include "core/RoomWalker.h"
 #include "platform/core/Component.h"
 #include "platform/physics/CharacterController.h"
 
 namespace zapper {
 
-class PlayerBehavior : public Component {
-    ZAPPER_COMPONENT(PlayerBehavior, Component)
+class PlayerBehavior : public RoomWalker {
+    ZAPPER_COMPONENT(PlayerBehavior, RoomWalker)
   public:
     Ref<CharacterController> controller;  // this object's own
     float moveSpeed = 5;                  // units per second
@@ -29,6 +30,7 @@ class PlayerBehavior : public Component {
     float ySpeed = 0;                     // current vertical speed
     int idRoomIn = 1;                     // the room the player is in
 
+    int RoomIn() const override { return idRoomIn; }
     void Start() override;
     void Update() override;
 

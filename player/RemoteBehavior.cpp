@@ -1,9 +1,9 @@
 #include "player/RemoteBehavior.h"
 
+#include "core/SkillButton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/MeshCollider.h"
-#include "powers/Button.h"
 
 namespace zapper {
 
@@ -15,11 +15,12 @@ ZAPPER_DEFINE_COMPONENT(RemoteBehavior, [](FieldList<RemoteBehavior>& f) {
 
 void RemoteBehavior::Awake() {
     intance = this;
+    current = this;
 }
 
 void RemoteBehavior::Start() {
     buttons.clear();
-    for (Button* b : FindObjectsOfType<Button>()) buttons.emplace_back(b);
+    for (SkillButton* b : FindObjectsOfType<SkillButton>()) buttons.emplace_back(b);
     if (!isTesting) SetButtonColliders(false);
     ani = GetComponent<Animation>();
 }
@@ -32,8 +33,8 @@ void RemoteBehavior::DisableButtons() {
 }
 
 void RemoteBehavior::SetButtonColliders(bool on) {
-    for (const Ref<Button>& ref : buttons) {
-        Button* b = ref.Get();
+    for (const Ref<SkillButton>& ref : buttons) {
+        SkillButton* b = ref.Get();
         if (!b) continue;
         // A button without a mesh collider cannot be switched; content gives each one.
         if (auto* collider = b->GetComponent<MeshCollider>()) collider->SetEnabled(on);

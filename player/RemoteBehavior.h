@@ -5,26 +5,27 @@
 // when pressed.
 #include <vector>
 
+#include "core/RemoteButtons.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/Component.h"
 
 namespace zapper {
 
-class Button;
+class SkillButton;
 
-class RemoteBehavior : public Component {
-    ZAPPER_COMPONENT(RemoteBehavior, Component)
+class RemoteBehavior : public RemoteButtons {
+    ZAPPER_COMPONENT(RemoteBehavior, RemoteButtons)
   public:
     // The remote of the current level; a new level's remote replaces it.
     static Ref<RemoteBehavior> intance;
 
-    Ref<Animation> ani;                // one clip per button, named like its object
-    bool isTesting = false;            // buttons tappable from the start
-    std::vector<Ref<Button>> buttons;  // every button of the scene at start
+    Ref<Animation> ani;                     // one clip per button, named like its object
+    bool isTesting = false;                 // buttons tappable from the start
+    std::vector<Ref<SkillButton>> buttons;  // every power button of the scene at start
 
     // Switch the mesh collider of every button on / off.
-    void EnableButtons();
-    void DisableButtons();
+    void EnableButtons() override;
+    void DisableButtons() override;
 
     void Awake() override;
     void Start() override;

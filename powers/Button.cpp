@@ -1,5 +1,6 @@
 #include "powers/Button.h"
 
+#include "core/SoundPlayer.h"
 #include "enemies/Enemy.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/GameObject.h"
@@ -9,7 +10,6 @@
 #include "platform/services/Vibration.h"
 #include "player/RayBehavior.h"
 #include "player/RemoteBehavior.h"
-#include "ui/AudioManager.h"
 
 namespace zapper {
 
@@ -19,6 +19,11 @@ ZAPPER_DEFINE_COMPONENT(Button, [](FieldList<Button>& f) {
     f.Field("isEnable", &Button::isEnable);
     f.Field("isVibratAble", &Button::isVibratAble);
 });
+
+void Button::SetSkillEnabled(bool enable) {
+    isEnable = enable;
+    EnableButton();
+}
 
 void Button::Awake() {
     ray = GameObject::FindWithTag("Ray");
@@ -65,7 +70,7 @@ GameObject* Button::AimedForPress(bool checksEnable) {
 }
 
 void Button::PlaySound(std::string_view name) {
-    if (AudioManager* audio = AudioManager::intance.Get()) audio->Play(name);
+    SoundPlayer::PlayCurrent(name);
 }
 
 void Button::SetShader(std::string_view shaderName) {

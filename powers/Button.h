@@ -10,14 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/SkillButton.h"
 #include "platform/core/Component.h"
 
 namespace zapper {
 
 class GameObject;
 
-class Button : public Component {
-    ZAPPER_COMPONENT(Button, Component)
+class Button : public SkillButton {
+    ZAPPER_COMPONENT(Button, SkillButton)
   public:
     int numCanPress = 0;        // presses left in this level; never refilled
     std::string nameBtn;        // the clip last played: this object's name
@@ -35,6 +36,8 @@ class Button : public Component {
     // Applies the unlocked ("Unlit/Texture") or locked ("Standard") shader to
     // this button's own material.
     virtual void EnableButton();
+    // Sets isEnable and applies its look.
+    void SetSkillEnabled(bool enable) override;
 
     void Awake() override;
     // The engine's tap on the button's collider runs the power's tap handler.

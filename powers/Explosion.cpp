@@ -1,12 +1,12 @@
 #include "powers/Explosion.h"
 
+#include "core/SoundPlayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "ui/AudioManager.h"
 
 namespace zapper {
 
@@ -24,7 +24,7 @@ void Explosion::OnCollisionEnter(const Collision& collision) {
     for (Collider* collider : inside_)
         if (auto* body = collider->GetComponent<Rigidbody>())
             body->AddExplosionForce(explosionForce, centre, explosionRadius, 0, ForceMode::Force);
-    if (AudioManager* audio = AudioManager::intance.Get()) audio->Play("Explosion");
+    SoundPlayer::PlayCurrent("Explosion");
     Destroy(&gameObject());
 }
 

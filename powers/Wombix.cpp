@@ -1,10 +1,10 @@
 #include "powers/Wombix.h"
 
+#include "core/SoundPlayer.h"
 #include "enemies/Enemy.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collision.h"
-#include "ui/AudioManager.h"
 
 namespace zapper {
 
@@ -33,7 +33,7 @@ void Wombix::OnCollisionEnter(const Collision& collision) {
         return;
     }
     Instantiate(effectHit, transform().position(), Quaternion::identity());
-    if (AudioManager* audio = AudioManager::intance.Get()) audio->Play("Explosion");
+    SoundPlayer::PlayCurrent("Explosion");
     auto* enemy = other->GetComponent<Enemy>();
     const bool flyer = enemy && enemy->typeEnemy == TypeEnemy::Fly;
     Destroy(other);

@@ -15,6 +15,7 @@ ZAPPER_DEFINE_COMPONENT(AudioManager, [](FieldList<AudioManager>& f) {
 
 void AudioManager::Awake() {
     intance = this;
+    current = this;
     for (Sound& s : sounds) {
         AudioSource& source = gameObject().AddComponent<AudioSource>();
         source.clip = s.clip;

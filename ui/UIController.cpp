@@ -27,6 +27,7 @@ void SetPanel(const Ref<GameObject>& panel, bool active) {
 
 void UIController::Awake() {
     instance = this;
+    current = this;
 }
 
 void UIController::Start() {

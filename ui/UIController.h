@@ -6,14 +6,15 @@
 // Every panel is optional: a null handle (a scene without that panel, or one
 // destroyed since) is skipped, so a level scene without an interface still
 // plays.
+#include "core/StartPanel.h"
 #include "platform/core/Component.h"
 
 namespace zapper {
 
 class GameObject;
 
-class UIController : public Component {
-    ZAPPER_COMPONENT(UIController, Component)
+class UIController : public StartPanel {
+    ZAPPER_COMPONENT(UIController, StartPanel)
   public:
     // The latest panel controller created.
     static Ref<UIController> instance;
@@ -26,7 +27,7 @@ class UIController : public Component {
 
     // Event handlers, also called directly (the level restore calls StartGame).
     // Game-over, in-play and clear-room panels down, start panel up.
-    void StartGame();
+    void StartGame() override;
     // In-play panel down, game-over panel up.
     void GameOver();
     // In-play panel down, clear-room panel up.

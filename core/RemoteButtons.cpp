@@ -1,0 +1,9 @@
+#include "core/RemoteButtons.h"
+
+namespace zapper {
+
+Ref<RemoteButtons> RemoteButtons::current;
+
+ZAPPER_DEFINE_COMPONENT(RemoteButtons);
+
+}  // namespace zapper
