@@ -14,11 +14,13 @@
 #include "enemies/EnemyController.h"
 #include "levels/LevelGenerator.h"
 #include "platform/core/Random.h"
+#include "platform/core/StateHash.h"
 #include "platform/core/World.h"
 #include "platform/input/PhysicsAndInputModules.h"
 #include "platform/modules/MediaModules.h"
 #include "platform/save/DataDirectory.h"
 #include "player/PlayerBehavior.h"
+#include "powers/Button.h"
 #include "ui/VibrationInput.h"
 
 namespace zapper {
@@ -49,6 +51,12 @@ void WriteSaves(int level) {
     std::vector<Skin> skins;
     for (int i = 0; i < 4; ++i) skins.emplace_back("Skin_0" + std::to_string(i), i == 0, i);
     SystemControll::SavePlayer(PlayerData(powers, skins, skins[0]));
+}
+
+int PressesLeft(Power p) {
+    GameObject* o = World::Current().FindByName(PowerButtonName(p));
+    const Button* b = o ? o->GetComponent<Button>() : nullptr;
+    return b ? b->numCanPress : 0;
 }
 
 }  // namespace
@@ -92,8 +100,14 @@ RunResult PlayLevel(const RunSetup& setup) {
     int lastRoom = 1;
     bool hadBoss = false;
     EnemyController* roster = nullptr;
+    int startPresses[kPowerCount] = {};
+    bool counted = false;
     for (; frame < maxFrames; ++frame) {
         bot.Step();
+        if (bot.played() && !counted) {
+            counted = true;
+            for (int i = 0; i < kPowerCount; ++i) startPresses[i] = PressesLeft(Power(i));
+        }
         world.Frame(kFrameTime);
         roster = EnemyController::enemyManager.Get();
         if (!roster) break;
@@ -106,14 +120,19 @@ RunResult PlayLevel(const RunSetup& setup) {
             for (Enemy* e : FindObjectsOfType<Enemy>())
                 if (seen.insert(e).second) ++result.robots[int(e->typeEnemy)];
         if (roster->levelWon() || roster->levelLost()) break;
+        if (setup.stopAfterFrames > 0 && frame + 1 >= uint64_t(setup.stopAfterFrames)) break;
     }
+    result.stateHash = HashWorldState(world);
     result.seconds = double(frame + 1) * kFrameTime;
     int rooms = 1;
     if (GameObject* path = GameObject::FindWithTag("Path"))
         for (Transform* c : path->transform().children())
             rooms += c->gameObject().CompareTag("CheckPoint");
     result.rooms = rooms;
-    for (int i = 0; i < kPowerCount; ++i) result.taps[i] = bot.taps()[i];
+    for (int i = 0; i < kPowerCount; ++i) {
+        result.taps[i] = bot.taps()[i];
+        if (counted) result.spent[i] = startPresses[i] - PressesLeft(Power(i));
+    }
     if (roster && roster->levelWon()) {
         result.won = true;
         result.roomsCleared = rooms;

@@ -33,9 +33,11 @@ struct RunResult {
     double seconds = 0;
     int rooms = 0;
     int roomsCleared = 0;
-    int taps[kPowerCount] = {};
+    int taps[kPowerCount] = {};   // taps the bot made on each power's button
+    int spent[kPowerCount] = {};  // presses the game counted off each button
     int robots[4] = {};   // robots of each kind (by TypeEnemy) that took part, summoned ones too
     bool loaded = false;  // false: the level never came up (see cause)
+    uint64_t stateHash = 0;  // of the whole world when the run ended
 };
 
 // The powers open to a player who reaches `level`.
