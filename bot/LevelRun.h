@@ -9,6 +9,7 @@
 // One run per process: the engine keeps process-wide state.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "bot/PowerPolicy.h"
@@ -43,6 +44,25 @@ struct RunResult {
 
 // The powers open to a player who reaches `level`.
 int PowersOpenAt(int level);
+
+// A run frame by frame, for callers that watch it (benchmarks).
+class LevelRun {
+  public:
+    explicit LevelRun(const RunSetup& setup);
+    ~LevelRun();
+    LevelRun(const LevelRun&) = delete;
+    LevelRun& operator=(const LevelRun&) = delete;
+
+    // False when the level never came up (the cause is in Finish()).
+    bool loaded() const;
+    // One frame: the bot, then the world. False once the run is over.
+    bool Frame();
+    RunResult Finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 RunResult PlayLevel(const RunSetup& setup);
 
