@@ -78,7 +78,7 @@ void Bot::Step() {
     PlayerBehavior* walker = FindObjectOfType<PlayerBehavior>();
     CameraLook* look = FindObjectOfType<CameraLook>();
     RayBehavior* beam = FindObjectOfType<RayBehavior>();
-    if (!walker || !look || !beam || !Camera::main()) return;
+    if (!walker || !look || !beam) return;
     // While the player walks the beam stands still; nothing to do.
     if (walker->isMoving) return;
     Act(*walker, *look, *beam);
@@ -206,7 +206,9 @@ bool Bot::TapPower(GameObject& robot, bool bossLevel) {
     }
     const int choice = ChoosePower(e->typeEnemy, bossLevel, states);
     if (choice < 0) return false;
-    const Vector3 at = Camera::main()->WorldToScreenPoint(objects[choice]->transform().position());
+    const Camera* camera = Camera::main();
+    if (!camera) return false;
+    const Vector3 at = camera->WorldToScreenPoint(objects[choice]->transform().position());
     if (std::getenv("BOT_TRACE"))
         std::fprintf(stderr, "f%llu tap %s at %.0f %.0f on %s\n", (unsigned long long)frame_,
                      PowerButtonName(Power(choice)), at.x, at.y, robot.name().c_str());
