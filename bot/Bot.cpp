@@ -12,6 +12,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIModule.h"
 #include "player/CameraLook.h"
 #include "player/PlayerBehavior.h"
 #include "player/RayBehavior.h"
@@ -48,10 +51,8 @@ constexpr float kTooClose = 3.5f;
 
 }  // namespace
 
-Bot::Bot(BotInput& input, uint64_t seed, bool policy)
-    : input_(input), rng_(seed * 0x9E3779B97F4A7C15ull + 0x0B07ull), policy_(policy) {
-    // A person takes a moment to find the Play button.
-    playAt_ = 24 + int(NextRandom() % 24);
+Bot::Bot(BotInput& input, uint64_t seed, bool policy, bool goOn)
+    : input_(input), rng_(seed * 0x9E3779B97F4A7C15ull + 0x0B07ull), policy_(policy), goOn_(goOn) {
     pending_.reserve(64);
     scan_.reserve(64);
 }
@@ -63,18 +64,98 @@ uint64_t Bot::NextRandom() {
     return z ^ (z >> 31);
 }
 
+namespace {
+
+GameObject* CanvasElement(const char* path) {
+    GameObject* at = World::Current().FindByName("Canvas");
+    for (std::string_view rest = path; at && !rest.empty();) {
+        const size_t slash = rest.find('/');
+        const std::string_view name = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        GameObject* next = nullptr;
+        for (Transform* c : at->transform().children())
+            if (c->gameObject().name() == name) next = &c->gameObject();
+        at = next;
+    }
+    return at;
+}
+
+bool CentreOf(const GameObject& element, Vector2& out) {
+    const RectTransform* rect = element.GetComponent<RectTransform>();
+    if (!rect) return false;
+    Vector2 corners[4];
+    rect->GetScreenCorners(corners);
+    out = (corners[0] + corners[2]) * 0.5f;
+    return out.x > 0 && out.y > 0 && out.x < float(Screen::width()) &&
+           out.y < float(Screen::height());
+}
+
+}  // namespace
+
+bool Bot::Visible(const char* path) const {
+    const GameObject* o = CanvasElement(path);
+    return o && o->activeInHierarchy();
+}
+
+bool Bot::FreeForTheWorld(Vector2 at) const {
+    return !UIModule::Of(World::Current()).ClaimsPointer(at);
+}
+
+bool Bot::TapCanvasButton(const char* path) {
+    GameObject* o = CanvasElement(path);
+    Vector2 at;
+    if (!o || !o->activeInHierarchy() || !CentreOf(*o, at)) return false;
+    // Only where the press would reach this button: it has come to rest on
+    // screen and nothing lies over it.
+    const UIButton* button = UIModule::Of(World::Current()).ButtonAt(at);
+    if (!button || &button->gameObject() != o || !button->interactable) return false;
+    input_.Tap(at);
+    ++panelTaps_;
+    wait_ = 20;
+    return true;
+}
+
+// The panels, as a player meets them; true while they have the player's
+// attention (nothing else to do this frame).
+bool Bot::Panels() {
+    if (!played_) {
+        if (Visible("InPlay") && !Visible("Start")) {
+            played_ = true;
+            return false;
+        }
+        // A person takes a moment to find the Play button.
+        if (frame_ >= uint64_t(playAt_)) TapCanvasButton("Start/Play");
+        return true;
+    }
+    if (Visible("ClearRoom") || Visible("GameOver")) {
+        if (!goOn_) return true;
+        // Next level; on an offer, pass (taking it needs a rewarded advert);
+        // after a loss, try again.
+        if (!TapCanvasButton("ClearRoom/Next") && !TapCanvasButton("ClearRoom/Unlock/LostIt"))
+            TapCanvasButton("GameOver/Retry");
+        return true;
+    }
+    return false;
+}
+
 void Bot::Step() {
     ++frame_;
-    panel_.Step();
-    if (!panel_.played()) {
-        if (panel_.canPlay() && frame_ >= uint64_t(playAt_)) panel_.Play();
-        return;
+    // A new level scene: start over from its start panel.
+    const std::string& scene = World::Current().activeSceneName();
+    if (scene != sceneName_) {
+        sceneName_ = scene;
+        played_ = false;
+        wait_ = 0;
+        playAt_ = int(frame_) + 40 + int(NextRandom() % 24);
+        pending_.clear();
+        aimedAt_ = {};
     }
-    if (!policy_) return;
     if (wait_ > 0) {
         --wait_;
         return;
     }
+    if (Panels()) return;
+    if (!policy_) return;
     PlayerBehavior* walker = FindObjectOfType<PlayerBehavior>();
     CameraLook* look = FindObjectOfType<CameraLook>();
     RayBehavior* beam = FindObjectOfType<RayBehavior>();
@@ -179,10 +260,21 @@ void Bot::AimAt(GameObject& robot, CameraLook& look, RayBehavior& beam) {
                                   0.35f * h / std::max(std::fabs(dy), 1.0f)});
     dx *= scale;
     dy *= scale;
-    const float jitter = float(int(NextRandom() % 81) - 40);
-    // Drags start on the upper half of the screen, away from the remote.
-    const Vector2 from{std::clamp(w / 2 - dx / 2 + jitter, 0.05f * w, 0.95f * w),
-                       std::clamp(0.74f * h - dy / 2, 0.52f * h, 0.96f * h)};
+    // Drags start on the upper half of the screen, away from the remote,
+    // where no part of the canvas would take the press.
+    Vector2 from;
+    bool free = false;
+    for (int tries = 0; tries < 8 && !free; ++tries) {
+        const float jitterX = float(int(NextRandom() % 161) - 80);
+        const float jitterY = float(int(NextRandom() % 121) - 60) * float(tries) / 4;
+        from = {std::clamp(w / 2 - dx / 2 + jitterX, 0.05f * w, 0.95f * w),
+                std::clamp(0.66f * h - dy / 2 + jitterY, 0.52f * h, 0.85f * h)};
+        free = FreeForTheWorld(from);
+    }
+    if (!free) {
+        wait_ = 5;
+        return;
+    }
     const int frames = 6 + int(NextRandom() % 4);
     input_.Drag(from, from + Vector2{dx, dy}, frames);
     // The drag's frames, then a physics step for the beam to look again.
@@ -209,6 +301,8 @@ bool Bot::TapPower(GameObject& robot, bool bossLevel) {
     const Camera* camera = Camera::main();
     if (!camera) return false;
     const Vector3 at = camera->WorldToScreenPoint(objects[choice]->transform().position());
+    // A panel's button over the remote's would take the tap.
+    if (!FreeForTheWorld({at.x, at.y})) return false;
     if (std::getenv("BOT_TRACE"))
         std::fprintf(stderr, "f%llu tap %s at %.0f %.0f on %s\n", (unsigned long long)frame_,
                      PowerButtonName(Power(choice)), at.x, at.y, robot.name().c_str());

@@ -18,6 +18,8 @@
 #include "platform/input/PhysicsAndInputModules.h"
 #include "platform/modules/MediaModules.h"
 #include "platform/save/DataDirectory.h"
+#include "platform/services/Device.h"
+#include "platform/ui/UIModule.h"
 #include "player/PlayerBehavior.h"
 #include "powers/Button.h"
 #include "ui/VibrationInput.h"
@@ -69,7 +71,7 @@ struct LevelRun::State {
         : setup(setup),
           world(setup.contentRoot.empty() ? DefaultContentRoot() : setup.contentRoot),
           touch(world),
-          bot(setup.input ? *setup.input : touch, setup.seed, setup.policy) {}
+          bot(setup.input ? *setup.input : touch, setup.seed, setup.policy, setup.goOn) {}
 
     RunSetup setup;
     World world;
@@ -110,6 +112,8 @@ void PrepareProcess(const RunSetup& setup) {
     VibrationInput::isVibrat = false;
     Random::InitState(setup.seed);
     levels::InstallLevelGenerator();
+    // A phone with a network: the internet panel stays down.
+    Device::SetReachabilityOverride(Device::Reachability::ViaLocalAreaNetwork);
 }
 }  // namespace
 
@@ -118,6 +122,7 @@ LevelRun::LevelRun(const RunSetup& setup) {
     s_ = std::make_unique<State>(setup);
     AddMediaModules(s_->world);
     AddPhysicsAndInputModules(s_->world);
+    AddUIModule(s_->world);
     s_->seen.reserve(256);
     s_->scan.reserve(64);
     s_->maxFrames = uint64_t(setup.maxSeconds / kFrameTime);
@@ -182,6 +187,7 @@ RunResult LevelRun::Finish() {
     result.rooms = rooms;
     for (int i = 0; i < kPowerCount; ++i) {
         result.taps[i] = s.bot.taps()[i];
+        result.panelTaps = s.bot.panelTaps();
         if (s.counted) result.spent[i] = s.startPresses[i] - PressesLeft(Power(i));
     }
     EnemyController* roster = EnemyController::enemyManager.Get();

@@ -25,6 +25,7 @@ struct RunSetup {
     std::filesystem::path dataDir;  // must exist and be the run's own
     std::string contentRoot;        // empty: the default content root
     bool policy = true;
+    bool goOn = false;          // the bot taps on past the level's end (next, retry)
     BotInput* input = nullptr;  // null: the injected touch input
     int stopAfterFrames = 0;    // above 0: stop after this many frames of the level
 };
@@ -37,6 +38,7 @@ struct RunResult {
     int roomsCleared = 0;
     int taps[kPowerCount] = {};   // taps the bot made on each power's button
     int spent[kPowerCount] = {};  // presses the game counted off each button
+    int panelTaps = 0;            // taps on the canvas's buttons (Play, ...)
     int robots[4] = {};      // robots of each kind (by TypeEnemy) that took part, summoned ones too
     bool loaded = false;     // false: the level never came up (see cause)
     uint64_t stateHash = 0;  // of the whole world when the run ended

@@ -119,7 +119,7 @@ std::vector<std::string> CheckLevelScene(const std::string& sceneName, const Jso
         return c.faults;
     }
     std::map<std::string, int> singletons = {
-        {"EventController", 0}, {"EnemyController", 0}, {"AudioManager", 0}};
+        {"EventController", 0}, {"EnemyController", 0}, {"AudioManager", 0}, {"UIController", 0}};
     int players = 0, bosses = 0;
     const Json* path = nullptr;
     std::vector<Robot> robots;

@@ -154,6 +154,8 @@ Json SceneFromPlan(const LevelPlan& plan) {
             Vec(Tenths(plan.barrels[i].first), 0.6, Tenths(plan.barrels[i].second));
         objects.push_back(barrel);
     }
+    // The panels: start, in play, clear room, game over, internet required.
+    objects.push_back(Named("Canvas", ""));
     return {{"objects", objects}};
 }
 

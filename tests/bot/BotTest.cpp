@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 // Each run gets an empty data folder of its own, removed afterwards.
 RunResult Play(int level, uint64_t seed, bool policy = true, BotInput* input = nullptr,
-               int stopAfterFrames = 0) {
+               int stopAfterFrames = 0, double maxSeconds = 240) {
     static int count = 0;
     const fs::path dir = fs::temp_directory_path() / ("zapper-bot-" + std::to_string(::getpid()) +
                                                       "-" + std::to_string(++count));
@@ -35,7 +35,7 @@ RunResult Play(int level, uint64_t seed, bool policy = true, BotInput* input = n
     setup.policy = policy;
     setup.input = input;
     setup.dataDir = dir;
-    setup.maxSeconds = 240;
+    setup.maxSeconds = maxSeconds;
     setup.stopAfterFrames = stopAfterFrames;
     RunResult r = PlayLevel(setup);
     SetDataDirectory({});
@@ -94,16 +94,18 @@ TEST(BotTest, EverythingItDoesGoesThroughTheTouchInputItIsGiven) {
     const RunResult played = Play(1, 1, true, &forwarding);
     EXPECT_TRUE(played.won) << played.cause;
     EXPECT_GT(forwarding.drags, 0);
-    EXPECT_EQ(forwarding.taps, Sum(played.taps));
+    EXPECT_GE(played.panelTaps, 1);  // Play
+    EXPECT_EQ(forwarding.taps, Sum(played.taps) + played.panelTaps);
     EXPECT_GT(Sum(played.spent), 0);
 
-    // The same bot with its gestures going nowhere: it still aims and taps,
-    // but nothing reaches the game, so no power fires and the level is lost.
+    // The same bot with its taps going nowhere: Play is never pressed, so
+    // the start panel stays up, the robots stand still, no power fires.
     RecordingInput swallowing(false);
-    const RunResult idle = Play(1, 1, true, &swallowing);
+    const RunResult idle = Play(1, 1, true, &swallowing, 0, 20);
     EXPECT_FALSE(idle.won);
-    EXPECT_EQ(idle.cause.rfind("caught by a ", 0), 0u) << idle.cause;
-    EXPECT_GT(swallowing.drags + swallowing.taps, 0);
+    EXPECT_EQ(idle.cause, "out of time");
+    EXPECT_GT(swallowing.taps, 0);
+    EXPECT_EQ(Sum(idle.taps), 0);
     EXPECT_EQ(Sum(idle.spent), 0);
 }
 
