@@ -401,11 +401,16 @@ Component* World::FindObjectOfType(const ComponentType& type) const {
 
 std::vector<Component*> World::FindObjectsOfType(const ComponentType& type) const {
     std::vector<Component*> out;
+    FindObjectsOfType(type, out);
+    return out;
+}
+
+void World::FindObjectsOfType(const ComponentType& type, std::vector<Component*>& out) const {
+    out.clear();
     auto it = byType_.find(&type);
-    if (it == byType_.end()) return out;
+    if (it == byType_.end()) return;
     for (Component* c : it->second)
         if (c->gameObject_->activeInHierarchy_) out.push_back(c);
-    return out;
 }
 
 // ---------------------------------------------------------------------------

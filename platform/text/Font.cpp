@@ -1,4 +1,5 @@
 #include "platform/text/Font.h"
+#include "platform/text/FontSearch.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -69,7 +70,6 @@ struct Font::Impl {
     float unitsPerEm = 0;
     int ascent = 0, descent = 0, lineGap = 0;  // font units
     std::vector<stbtt_packedchar> packed;      // by kRanges order
-    std::vector<bool> present;                 // the font has the glyph
     int atlasWidth = 0, atlasHeight = 0;
     TextureRef atlas;
 
@@ -82,15 +82,43 @@ struct Font::Impl {
         }
         return -1;
     }
-    // Advance of a code point, in font units, and whether it draws.
-    float Advance(uint32_t cp) const {
-        int advance = 0, bearing = 0;
-        if (stbtt_FindGlyphIndex(&info, int(cp)) == 0) return 0;
-        stbtt_GetCodepointHMetrics(&info, int(cp), &advance, &bearing);
-        return float(advance);
+    struct Glyph {
+        int index = 0;      // 0: the font lacks it
+        float advance = 0;  // font units
+        int slot = -1;      // in the atlas, or -1
+    };
+    // Glyph indices and advances of the atlas's code points, looked up once.
+    std::vector<int> slotGlyph;
+    std::vector<float> slotAdvance;
+    bool hasKerning = false;
+
+    Glyph GlyphOf(uint32_t cp) const {
+        Glyph g;
+        g.slot = Slot(cp);
+        if (g.slot >= 0) {
+            g.index = slotGlyph[size_t(g.slot)];
+            g.advance = slotAdvance[size_t(g.slot)];
+            return g;
+        }
+        g.index = stbtt_FindGlyphIndex(&info, int(cp));
+        if (g.index != 0) {
+            int advance = 0, bearing = 0;
+            stbtt_GetGlyphHMetrics(&info, g.index, &advance, &bearing);
+            g.advance = float(advance);
+        }
+        return g;
     }
-    float Kern(uint32_t a, uint32_t b) const {
-        return float(stbtt_GetCodepointKernAdvance(&info, int(a), int(b)));
+    // Kerning of ASCII pairs, looked up once: the font's kerning tables are
+    // slow to search, and nearly every text is ASCII.
+    static constexpr int kAscii = 0x5F;  // the first range's slots
+    std::vector<float> asciiKern;        // [first slot × kAscii + second slot]
+
+    // Kerning between two glyphs (0 when either is missing), font units.
+    float Kern(const Glyph& a, const Glyph& b) const {
+        if (!hasKerning || a.index == 0 || b.index == 0) return 0;
+        if (a.slot >= 0 && a.slot < kAscii && b.slot >= 0 && b.slot < kAscii)
+            return asciiKern[size_t(a.slot * kAscii + b.slot)];
+        return float(stbtt_GetGlyphKernAdvance(&info, a.index, b.index));
     }
 };
 
@@ -118,8 +146,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
 
     int total = 0;
     for (const Range& r : kRanges) total += int(r.count);
+    impl->hasKerning = impl->info.kern != 0 || impl->info.gpos != 0;
     impl->packed.assign(size_t(total), stbtt_packedchar{});
-    impl->present.assign(size_t(total), false);
     std::vector<stbtt_pack_range> ranges;
     int base = 0;
     for (const Range& r : kRanges) {
@@ -129,11 +157,23 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
         pr.num_chars = int(r.count);
         pr.chardata_for_range = impl->packed.data() + base;
         ranges.push_back(pr);
-        for (uint32_t k = 0; k < r.count; ++k)
-            impl->present[size_t(base) + k] =
-                stbtt_FindGlyphIndex(&impl->info, int(r.first + k)) != 0;
+        for (uint32_t k = 0; k < r.count; ++k) {
+            int glyph = stbtt_FindGlyphIndex(&impl->info, int(r.first + k));
+            int advance = 0, bearing = 0;
+            if (glyph != 0) stbtt_GetGlyphHMetrics(&impl->info, glyph, &advance, &bearing);
+            impl->slotGlyph.push_back(glyph);
+            impl->slotAdvance.push_back(float(advance));
+        }
         base += int(r.count);
     }
+
+    impl->asciiKern.assign(size_t(Impl::kAscii * Impl::kAscii), 0);
+    if (impl->hasKerning)
+        for (int a = 0; a < Impl::kAscii; ++a)
+            for (int b = 0; b < Impl::kAscii; ++b)
+                if (impl->slotGlyph[size_t(a)] && impl->slotGlyph[size_t(b)])
+                    impl->asciiKern[size_t(a * Impl::kAscii + b)] = float(stbtt_GetGlyphKernAdvance(
+                        &impl->info, impl->slotGlyph[size_t(a)], impl->slotGlyph[size_t(b)]));
 
     // The smallest square atlas the glyphs fit in.
     std::vector<unsigned char> coverage;
@@ -156,27 +196,35 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     return std::shared_ptr<Font>(new Font(std::move(impl)));
 }
 
+std::vector<std::string> DefaultFontPlaces() {
+    std::vector<std::string> places;
+    if (const char* env = std::getenv("ZAPPER_FONT"); env && *env) places.push_back(env);
+    places.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");  // Debian, Ubuntu
+    places.push_back("/usr/share/fonts/TTF/DejaVuSans.ttf");              // Arch
+    places.push_back("/usr/share/fonts/dejavu/DejaVuSans.ttf");           // Fedora
+    places.push_back("/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf");
+    places.push_back("/usr/local/share/fonts/DejaVuSans.ttf");
+    return places;
+}
+
+FontRef LoadFirstFont(const std::vector<std::string>& places, const std::string& what) {
+    for (const std::string& p : places) {
+        if (!std::ifstream(p, std::ios::binary)) continue;
+        if (FontRef font = Font::Load(p)) return font;
+    }
+    std::string list;
+    for (const std::string& p : places) list += (list.empty() ? "" : ", ") + p;
+    Log::Error("Font: " + what + " not found (looked in " + list +
+               "); install fonts-dejavu-core or set ZAPPER_FONT to a .ttf file. Texts draw "
+               "nothing.");
+    return nullptr;
+}
+
 std::shared_ptr<Font> Font::Default() {
+    // Looked for once: a missing font is one error, not one a frame.
     static std::once_flag once;
     static std::shared_ptr<Font> font;
-    std::call_once(once, [] {
-        std::vector<std::string> places;
-        if (const char* env = std::getenv("ZAPPER_FONT"); env && *env) places.push_back(env);
-        places.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");  // Debian, Ubuntu
-        places.push_back("/usr/share/fonts/TTF/DejaVuSans.ttf");              // Arch
-        places.push_back("/usr/share/fonts/dejavu/DejaVuSans.ttf");           // Fedora
-        places.push_back("/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf");
-        places.push_back("/usr/local/share/fonts/DejaVuSans.ttf");
-        for (const std::string& p : places) {
-            if (!std::ifstream(p, std::ios::binary)) continue;
-            if ((font = Load(p))) return;
-        }
-        std::string list;
-        for (const std::string& p : places) list += (list.empty() ? "" : ", ") + p;
-        Log::Error("Font: DejaVu Sans not found (looked in " + list +
-                   "); install fonts-dejavu-core or set ZAPPER_FONT to a .ttf file. Texts draw "
-                   "nothing.");
-    });
+    std::call_once(once, [] { font = LoadFirstFont(DefaultFontPlaces(), "DejaVu Sans"); });
     return font;
 }
 
@@ -192,13 +240,13 @@ float Font::LineHeight(float fontSize) const {
 float Font::LineWidth(std::string_view utf8, float fontSize) const {
     const Impl& f = *impl_;
     float units = 0;
-    uint32_t previous = 0;
+    Font::Impl::Glyph previous;
     for (size_t i = 0; i < utf8.size();) {
         uint32_t cp = NextCodePoint(utf8, i);
         if (cp == '\n') break;
-        if (previous) units += f.Kern(previous, cp);
-        units += f.Advance(cp);
-        previous = cp;
+        Font::Impl::Glyph g = f.GlyphOf(cp);
+        units += f.Kern(previous, g) + g.advance;
+        previous = g;
     }
     return units * fontSize / f.unitsPerEm;
 }
@@ -218,7 +266,7 @@ struct LineBreak {
 LineBreak NextLine(const Font::Impl& f, std::string_view s, size_t start, float maxWidth) {
     LineBreak line;
     float pen = 0;
-    uint32_t previous = 0;
+    Font::Impl::Glyph previous;
     bool haveBreak = false;
     LineBreak atSpace;
     size_t lastEnd = start;  // end of the last non-space character
@@ -234,7 +282,8 @@ LineBreak NextLine(const Font::Impl& f, std::string_view s, size_t start, float 
             line.newline = true;
             return line;
         }
-        float step = (previous ? f.Kern(previous, cp) : 0) + f.Advance(cp);
+        Font::Impl::Glyph g = f.GlyphOf(cp);
+        float step = f.Kern(previous, g) + g.advance;
         if (cp == ' ') {
             if (lastEnd > start || at > start) {
                 haveBreak = true;
@@ -243,7 +292,7 @@ LineBreak NextLine(const Font::Impl& f, std::string_view s, size_t start, float 
                 atSpace.next = i;
             }
             pen += step;
-            previous = cp;
+            previous = g;
             continue;
         }
         if (maxWidth > 0 && pen + step > maxWidth && lastEnd > start) {
@@ -260,7 +309,7 @@ LineBreak NextLine(const Font::Impl& f, std::string_view s, size_t start, float 
             return line;
         }
         pen += step;
-        previous = cp;
+        previous = g;
         lastEnd = i;
         lastWidth = pen;
     }
@@ -305,14 +354,14 @@ void Font::Layout(std::string_view utf8, const TextLayoutParams& params,
         LineBreak line = NextLine(f, utf8, start, maxWidth);
         float width = line.width * toBox;
         float pen = column == 0 ? -halfW : column == 1 ? -width * 0.5f : halfW - width;
-        uint32_t previous = 0;
+        Font::Impl::Glyph previous;
         for (size_t i = start; i < line.end;) {
             uint32_t cp = NextCodePoint(utf8, i);
-            if (previous) pen += f.Kern(previous, cp) * toBox;
-            previous = cp;
-            int slot = f.Slot(cp);
-            if (slot >= 0 && f.present[size_t(slot)]) {
-                const stbtt_packedchar& pc = f.packed[size_t(slot)];
+            Impl::Glyph g = f.GlyphOf(cp);
+            pen += f.Kern(previous, g) * toBox;
+            previous = g;
+            if (g.slot >= 0 && g.index != 0) {
+                const stbtt_packedchar& pc = f.packed[size_t(g.slot)];
                 if (pc.x1 > pc.x0 && pc.y1 > pc.y0) {
                     GlyphQuad q;
                     q.min = {pen + pc.xoff * bakeToBox, baseline - pc.yoff2 * bakeToBox};
@@ -322,7 +371,7 @@ void Font::Layout(std::string_view utf8, const TextLayoutParams& params,
                     out.push_back(q);
                 }
             }
-            pen += f.Advance(cp) * toBox;
+            pen += g.advance * toBox;
         }
         baseline -= lineStep;
         if (line.next >= utf8.size()) break;

@@ -18,11 +18,14 @@ struct GraphicMesh {
     Rect rect;          // own space
     Affine2D toScreen;  // own space -> screen pixels
     float groupAlpha = 1;
+    Color tint = Color::white();  // a button's state colour, for the graphic on its object
     DrawList2D* list = nullptr;
     std::vector<GlyphQuad>* glyphs = nullptr;  // scratch for texts, kept between frames
 
-    // Colour with the groups' alpha multiplied in.
-    Color Tint(Color c) const { return {c.r, c.g, c.b, c.a * groupAlpha}; }
+    // Colour with the button tint and the groups' alpha multiplied in.
+    Color Tint(Color c) const {
+        return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * groupAlpha};
+    }
     // A rectangle of own space with a texture rectangle.
     void AddQuad(const Texture* texture, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax,
                  Color color);

@@ -8,6 +8,9 @@ namespace zapper {
 ZAPPER_DEFINE_COMPONENT(UIButton, [](FieldList<UIButton>& f) {
     f.Field("interactable", &UIButton::interactable);
     f.Field("onClick", &UIButton::onClick);
+    f.Field("normalColor", &UIButton::normalColor);
+    f.Field("pressedColor", &UIButton::pressedColor);
+    f.Field("disabledColor", &UIButton::disabledColor);
 });
 
 namespace {
@@ -39,7 +42,7 @@ const ButtonHandler* HandlerOn(Component& c, const std::string& method) {
 }
 
 void Resolve(ButtonCall& call, LoadContext& where) {
-    const std::string entry = "onClick '" + call.target + "' " + call.method + ": ";
+    const std::string entry = "the call of " + call.method + " on '" + call.target + "': ";
     GameObject* object = where.findByPath ? where.findByPath(call.target) : nullptr;
     if (!object) where.Fail(entry + "no object '" + call.target + "'");
     Component* receiver = nullptr;

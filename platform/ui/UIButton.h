@@ -55,6 +55,10 @@ class UIButton : public Component {
   public:
     bool interactable = true;
     std::vector<ButtonCall> onClick;
+    // Multiply the colour of the graphic on the button's own object.
+    Color normalColor = Color::white();
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};      // while held down on it
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};  // while not interactable
 
     // Handlers wired in code, called after the scene's.
     void AddListener(std::function<void()> listener);

@@ -157,7 +157,8 @@ void UIModule::Press(Vector2 point, uint64_t frame) {
     pressClaimed_ = i >= 0;
     UIButton* button = i < 0 ? nullptr : ButtonOf(nodes_[size_t(i)].object);
     pressed_ = button;
-    // Pressing anything but an interactable button clears the selection.
+    if (i < 0) return;  // not a press on the interface: the selection stays
+    // Pressing any other element than an interactable button clears it.
     selected_ = button && button->IsInteractable() ? &button->gameObject() : nullptr;
 }
 
@@ -191,9 +192,15 @@ void UIModule::EndFrame(World& world) {
 
 void UIModule::Draw(World& world) {
     DrawList2D& list = DrawList2D::Of(world);
+    InputModule* input = world.GetModule<InputModule>();
+    UIButton* held = input && input->button(0) ? pressed_.Get() : nullptr;
     for (const Node& n : nodes_) {
         if (!n.graphic || n.alpha <= 0) continue;
         GraphicMesh mesh;
+        if (const UIButton* b = n.object->GetComponent<UIButton>(); b && b->enabled())
+            mesh.tint = !b->IsInteractable() ? b->disabledColor
+                        : b == held          ? b->pressedColor
+                                             : b->normalColor;
         mesh.rect = n.rect;
         mesh.toScreen = n.toScreen;
         mesh.groupAlpha = n.alpha;

@@ -9,7 +9,10 @@
 //   it takes the press (see Graphic.h and UIButton.h); that press never reaches
 //   the world's colliders. The nearest interactable button on its object or
 //   above becomes the selection and clicks if the pointer comes up over it
-//   again; a press on anything else clears the selection.
+//   again. A press on another element of the canvas clears the selection; a
+//   press that misses the canvas (on the world, or on something drawn
+//   outside it) leaves it as it is, so the selection is the last element
+//   pressed on the interface.
 // - Headless the draw list fills the same way, so tests read what would be
 //   drawn. Steady frames allocate nothing.
 //
