@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "enemies/Enemy.h"
 #include "platform/core/GameObject.h"
@@ -227,10 +225,6 @@ void Bot::Act(PlayerBehavior& walker, CameraLook& look, RayBehavior& beam) {
         aimTries_ = 0;
         return;
     }
-    if (std::getenv("BOT_TRACE"))
-        std::fprintf(stderr, "f%llu aim at %s try %d yaw %.1f pitch %.1f hit %d marked %s\n",
-                     (unsigned long long)frame_, target->name().c_str(), aimTries_, look.yaw,
-                     look.pitch, beam.isHit, marked ? marked->name().c_str() : "-");
     AimAt(*target, look, beam);
 }
 
@@ -303,9 +297,6 @@ bool Bot::TapPower(GameObject& robot, bool bossLevel) {
     const Vector3 at = camera->WorldToScreenPoint(objects[choice]->transform().position());
     // A panel's button over the remote's would take the tap.
     if (!FreeForTheWorld({at.x, at.y})) return false;
-    if (std::getenv("BOT_TRACE"))
-        std::fprintf(stderr, "f%llu tap %s at %.0f %.0f on %s\n", (unsigned long long)frame_,
-                     PowerButtonName(Power(choice)), at.x, at.y, robot.name().c_str());
     input_.Tap({at.x, at.y});
     ++taps_[choice];
     wait_ = 3 + kSettle[choice].wait;

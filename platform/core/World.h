@@ -60,9 +60,6 @@ class World {
     GameObject* FindByName(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
-    // The same into a caller's buffer (cleared first), so a caller that keeps
-    // its buffer finds without allocating.
-    void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     Component* FindObjectOfType(const ComponentType& type) const;
     std::vector<Component*> FindObjectsOfType(const ComponentType& type) const;
     // The same two finds into a list the caller keeps (cleared first): once it
