@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/LevelConfig.h"
 #include "core/PlayerConfig.h"
+#include "core/SoundPlayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Screen.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/Text.h"
 #include "player/RemoteBehavior.h"
 #include "progression/PowerProcessUI.h"
-#include "core/SoundPlayer.h"
 
 namespace zapper {
 
