@@ -169,7 +169,8 @@ bool LevelRun::Frame() {
     // Who took part, summoned robots included: twice a second is enough to
     // see each one, none lives shorter than that unseen.
     if (s.frame % 30 == 1) s.CountRobots();
-    s.over = roster->levelWon() || roster->levelLost() || s.frame >= s.maxFrames ||
+    s.over = (!s.setup.goOn && (roster->levelWon() || roster->levelLost())) ||
+             s.frame >= s.maxFrames ||
              (s.setup.stopAfterFrames > 0 && s.frame >= uint64_t(s.setup.stopAfterFrames));
     return !s.over;
 }
@@ -179,6 +180,7 @@ RunResult LevelRun::Finish() {
     RunResult& result = s.result;
     if (!result.loaded) return result;
     result.stateHash = HashWorldState(s.world);
+    result.lastScene = s.world.activeSceneName();
     result.seconds = double(s.frame) * kFrameTime;
     int rooms = 1;
     if (GameObject* path = GameObject::FindWithTag("Path"))

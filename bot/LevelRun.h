@@ -42,6 +42,7 @@ struct RunResult {
     int robots[4] = {};      // robots of each kind (by TypeEnemy) that took part, summoned ones too
     bool loaded = false;     // false: the level never came up (see cause)
     uint64_t stateHash = 0;  // of the whole world when the run ended
+    std::string lastScene;   // the scene up when the run ended
 };
 
 // The powers open to a player who reaches `level`.

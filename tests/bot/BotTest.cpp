@@ -128,6 +128,28 @@ TEST(BotTest, WinsASampleOfLevelsAcrossTheRangeBossLevelsIncluded) {
         EXPECT_TRUE(WonWithinSeeds(level, 3));
 }
 
+TEST(BotTest, GoesOnThroughThePanelsToTheNextLevel) {
+    static int count = 0;
+    const fs::path dir = fs::temp_directory_path() /
+                         ("zapper-bot-on-" + std::to_string(::getpid()) + std::to_string(++count));
+    fs::create_directories(dir);
+    RunSetup setup;
+    setup.level = 1;
+    setup.seed = 1;
+    setup.dataDir = dir;
+    setup.goOn = true;
+    setup.maxSeconds = 30;
+    const RunResult r = PlayLevel(setup);
+    SetDataDirectory({});
+    Content::SetSceneSource({});
+    fs::remove_all(dir);
+    // Play, Next, and Play again on the level after, and so on: levels 1 to
+    // 3 take about ten seconds each.
+    ASSERT_EQ(r.lastScene.rfind("Level ", 0), 0u) << r.lastScene;
+    EXPECT_GE(std::stoi(r.lastScene.substr(6)), 3) << r.lastScene;
+    EXPECT_GE(r.panelTaps, 5);
+}
+
 TEST(BotTest, TheSameLevelAndSeedGiveTheSameWorldAfterTheSameFrames) {
     const RunResult a = Play(100, 5, true, nullptr, 900);
     const RunResult b = Play(100, 5, true, nullptr, 900);
