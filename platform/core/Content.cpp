@@ -65,6 +65,11 @@ bool Content::HasSceneFile(std::string_view name) const {
     std::error_code ec;
     return scenes_.count(name) || (SafeName(name) && fs::is_regular_file(ScenePath(name), ec));
 }
+std::string Content::SceneOrigin(std::string_view name) const {
+    if (HasSceneFile(name) || !HasScene(name)) return ScenePath(name);
+    return std::string(name) + " (generated)";
+}
+
 bool Content::HasScene(std::string_view name) const {
     if (HasSceneFile(name)) return true;
     const SceneSource& source = Source();

@@ -39,6 +39,9 @@ class Content {
     void SetRoot(std::string root);
 
     std::string ScenePath(std::string_view name) const;
+    // Where a scene comes from, for messages: its file, or "NAME (generated)"
+    // when the scene source makes it.
+    std::string SceneOrigin(std::string_view name) const;
     std::string TemplatePath(std::string_view name) const;
     bool HasScene(std::string_view name) const;
     bool HasTemplate(std::string_view name) const;

@@ -127,6 +127,9 @@ TEST_F(LevelWorldTest, HandMadeLevelsKeepTheirPlaces) {
         EXPECT_NE(world.content().Scene(name), GenerateLevel(Rules(), n)) << name;
     }
     EXPECT_FALSE(world.content().HasSceneFile("Level 2"));
+    // Messages about a scene name where it came from.
+    EXPECT_EQ(world.content().SceneOrigin("Level 2"), "Level 2 (generated)");
+    EXPECT_EQ(world.content().SceneOrigin("Level 1"), world.content().ScenePath("Level 1"));
 }
 
 TEST_F(LevelWorldTest, AnyLevelNumberFromOneUpLoadsAndPassesTheChecks) {
