@@ -36,6 +36,9 @@ std::unique_ptr<FrontEnd> FrontEnd::Start(const Options& options, Mode mode, std
         if (windowFailed) *windowFailed = true;
         return nullptr;
     }
+    // A person sees the window at once, in the sky's colour, while the
+    // shaders build and the first scene loads.
+    if (mode == Mode::Window) f->window_->PresentClear(0.19f, 0.30f, 0.47f);
     std::string glError;
     auto gl = GlRenderBackend::Create(glError);
     if (!gl) {

@@ -84,6 +84,17 @@ void Window::WindowSize(int& width, int& height) const {
 
 void Window::Present() {
     SDL_GL_SwapWindow(window_);
+    if (firstPresent_ == std::chrono::steady_clock::time_point{})
+        firstPresent_ = std::chrono::steady_clock::now();
+}
+
+void Window::PresentClear(float r, float g, float b) {
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    glViewport(0, 0, w, h);
+    glClearColor(r, g, b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Present();
 }
 
 }  // namespace zapper

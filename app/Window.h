@@ -2,6 +2,7 @@
 // The game's window: an SDL2 window with an OpenGL 3.3 core context, made
 // current on the calling thread. Offscreen windows (screenshots, render
 // tests) use SDL's "offscreen" video driver, which needs no display.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,11 @@ class Window {
     const std::string& rendererName() const { return renderer_; }
 
     void Present();
+    // Clears to `r, g, b` and presents: what the window shows while the
+    // world loads, rather than whatever the driver left in it.
+    void PresentClear(float r, float g, float b);
+    // When the window first presented a frame (steady clock), or zero.
+    std::chrono::steady_clock::time_point firstPresent() const { return firstPresent_; }
 
   private:
     Window() = default;
@@ -44,6 +50,7 @@ class Window {
     void* context_ = nullptr;  // SDL_GLContext
     bool vsync_ = false;
     std::string renderer_;
+    std::chrono::steady_clock::time_point firstPresent_{};
 };
 
 }  // namespace zapper
