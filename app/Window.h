@@ -19,6 +19,9 @@ struct WindowOptions {
     // SDL_VIDEODRIVER names another.
     bool offscreen = false;
     bool vsync = true;
+    // An OpenGL ES 3.0 context instead, as phones and browsers have: for
+    // checking that the renderer keeps within it.
+    bool es = false;
 };
 
 class Window {
