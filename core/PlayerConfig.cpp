@@ -123,6 +123,9 @@ void PlayerConfig::UnlockNewSkill() {
     }
     if (power->id >= 0 && size_t(power->id) < skillsList.size()) {
         skillsList[size_t(power->id)].isEnable = true;
+        // Saved now, not at the next Play: an app ended before then would
+        // lose the power the player just earned.
+        SaveSkills();
     } else {
         Log::Error("PlayerConfig: power " + std::to_string(power->id) +
                    " has no place in the power table of " + std::to_string(skillsList.size()) +
@@ -192,6 +195,10 @@ void PlayerConfig::UnlockNewSkin(int idSkin) {
         return;
     }
     skinList[size_t(idSkin)].isEnable = true;
+}
+
+void PlayerConfig::SaveSelectedSkin() {
+    SaveSkins();
 }
 
 void PlayerConfig::WearTexture(const TextureRef& texture) const {
