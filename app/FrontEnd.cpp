@@ -57,7 +57,11 @@ std::unique_ptr<FrontEnd> FrontEnd::Start(const Options& options, Mode mode, std
     Random::InitState(options.seed);
     f->world_ =
         std::make_unique<World>(options.contentDir ? *options.contentDir : DefaultContentRoot());
-    if (!ConfigureEngine(*f->world_, options)) {
+    // Offscreen runs (render tests, benchmarks) keep the silent sound, as
+    // screenshots and headless runs do.
+    Options engineOptions = options;
+    if (mode == Mode::Offscreen) engineOptions.headless = true;
+    if (!ConfigureEngine(*f->world_, engineOptions)) {
         error = "the engine could not be set up (see above)";
         return nullptr;
     }
