@@ -1,5 +1,6 @@
 #include "app/EngineSetup.h"
 
+#include "levels/LevelGenerator.h"
 #include "platform/audio/OpenAlAudioBackend.h"
 #include "platform/core/World.h"
 #include "platform/input/PhysicsAndInputModules.h"
@@ -9,6 +10,8 @@
 namespace zapper {
 
 bool ConfigureEngine(World& world, const Options& options) {
+    // "Level N" without a hand-made file comes from the generator.
+    levels::InstallLevelGenerator();
     // Assets, tweens, animation and audio first: the asset store must exist
     // before anything reads content.
     AddMediaModules(world);
