@@ -241,8 +241,6 @@ TEST_F(PlayThroughTest, LevelOneIsClearedAndLevelTwoIsWhereTheNextRunStarts) {
     EXPECT_EQ(Element("ClearRoom/PowerProgress/Percent").GetComponent<Text>()->text, "33%");
     EXPECT_TRUE(Up("ClearRoom/Next"));
 
-    if (!world->content().HasScene("Level 2"))
-        GTEST_SKIP() << "the game has no \"Level 2\" scene to go on to";
     finger->TapElement(Element("ClearRoom/Next"));
     finger->Seconds(0.7);
     ASSERT_EQ(SceneManager::ActiveSceneName(), "Level 2");
