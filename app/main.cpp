@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ExitStatus.h"
 #include "app/FrontEnd.h"
 #include "app/Headless.h"
 #include "app/LevelsCommand.h"
@@ -22,12 +23,12 @@ int main(int argc, char** argv) {
     auto parsed = zapper::ParseCommandLine(args);
     if (auto* error = std::get_if<zapper::UsageError>(&parsed)) {
         std::fprintf(stderr, "zapper: %s\n(see zapper --help)\n", error->message.c_str());
-        return 2;
+        return zapper::kExitUsage;
     }
     const auto& options = std::get<zapper::Options>(parsed);
     if (options.help) {
         std::fputs(zapper::UsageText(), stdout);
-        return 0;
+        return zapper::kExitOk;
     }
     if (options.screenshot) return zapper::RunScreenshot(options);
     if (!options.headless) return zapper::RunWindow(options);
