@@ -1,5 +1,6 @@
 // The bot playing whole levels headless at the fixed frame time, on one core:
-// simulated seconds per wall second for each kind of level, the peak
+// simulated seconds per wall second for each kind of level (whole runs, and
+// play alone without the level's load), the peak
 // resident memory of one level in a process of its own, and the heap
 // allocations per frame in steady play (counted by replacing the global
 // allocator of this program).
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <new>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -91,6 +93,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A save still being written on the writer thread may race the removal;
+// leftovers in the temporary folder are harmless.
+void RemoveFolder(const fs::path& dir) {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
 // A plain level, one with fliers and a speaker, one with a summoner and
 // speakers in four rooms, and a boss level.
 struct Kind {
@@ -106,7 +115,7 @@ RunSetup Setup(int level, uint64_t seed) {
     s.seed = seed;
     s.dataDir = fs::temp_directory_path() /
                 ("zapper-bench-bot-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
-    fs::remove_all(s.dataDir);
+    RemoveFolder(s.dataDir);
     fs::create_directories(s.dataDir);
     return s;
 }
@@ -127,25 +136,38 @@ void BM_BotPlaysLevel(benchmark::State& state) {
     const Kind& kind = kKinds[state.range(0)];
     state.SetLabel(std::string(kind.name) + " (level " + std::to_string(kind.level) + ")");
     Quiet quiet;
-    double simulated = 0, wall = 0, cpu = 0;
+    double simulated = 0, wall = 0, cpu = 0, playWall = 0, playCpu = 0;
     int won = 0, runs = 0;
     uint64_t seed = 1;
     for (auto _ : state) {
         RunSetup setup = Setup(kind.level, seed++);
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = CpuSeconds();
-        const RunResult r = PlayLevel(setup);
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpu += CpuSeconds() - cpuStart;
+        auto run = std::make_unique<LevelRun>(setup);  // saves, world, loader, the level's load
+        const auto playStart = std::chrono::steady_clock::now();
+        const double playCpuStart = CpuSeconds();
+        while (run->Frame()) {
+        }
+        const auto end = std::chrono::steady_clock::now();
+        const double cpuEnd = CpuSeconds();
+        const RunResult r = run->Finish();
+        run.reset();
+        wall += std::chrono::duration<double>(end - start).count();
+        cpu += cpuEnd - cpuStart;
+        playWall += std::chrono::duration<double>(end - playStart).count();
+        playCpu += cpuEnd - playCpuStart;
         simulated += r.seconds;
         won += r.won;
         ++runs;
-        fs::remove_all(setup.dataDir);
+        RemoveFolder(setup.dataDir);
     }
-    // Against the wall clock, and against the CPU time this thread got: on a
-    // shared machine the second is what one core does.
-    state.counters["times_real_time"] = simulated / wall;
-    state.counters["times_real_time_cpu"] = simulated / cpu;
+    // Whole runs (the level's load included) and play alone, against the
+    // wall clock and against the CPU time this thread got: on a shared
+    // machine the CPU figures are what one core does.
+    state.counters["x_real_time"] = simulated / wall;
+    state.counters["x_real_time_cpu"] = simulated / cpu;
+    state.counters["play_x_real_time"] = simulated / playWall;
+    state.counters["play_x_real_time_cpu"] = simulated / playCpu;
     state.counters["simulated_s"] = simulated / runs;
     state.counters["won"] = double(won) / runs;
 }
@@ -169,7 +191,7 @@ void BM_PeakMemoryOfOneLevel(benchmark::State& state) {
         rusage usage{};
         wait4(pid, &status, 0, &usage);
         peakKiB = std::max(peakKiB, long(usage.ru_maxrss));
-        fs::remove_all(setup.dataDir);
+        RemoveFolder(setup.dataDir);
     }
     state.counters["peak_MiB"] = double(peakKiB) / 1024.0;
 }
@@ -196,7 +218,7 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
         perFrame = double(gAllocations.load() - before) / std::max(counted, 1);
         state.counters["frames"] = counted;
         run.Finish();
-        fs::remove_all(setup.dataDir);
+        RemoveFolder(setup.dataDir);
     }
     state.counters["allocations_per_frame"] = perFrame;
 }

@@ -169,8 +169,8 @@ bool Bot::IsPending(const GameObject& robot) const {
     return false;
 }
 
-GameObject* Bot::PickTarget(const PlayerBehavior& walker) {
-    World::Current().FindAllWithTag("Enemy", scan_);
+GameObject* Bot::PickTarget(const PlayerBehavior& walker, const char* tag) {
+    World::Current().FindAllWithTag(tag, scan_);
     const Vector3 me = walker.transform().position();
     GameObject* best = nullptr;
     float bestScore = 0;
@@ -195,19 +195,28 @@ void Bot::Act(PlayerBehavior& walker, CameraLook& look, RayBehavior& beam) {
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
                                   [&](const Pending& p) { return !p.robot || p.until <= frame_; }),
                    pending_.end());
-    GameObject* target = PickTarget(walker);
+    const bool bossLevel = GameObject::FindWithTag("Boss") != nullptr;
+    GameObject* target = PickTarget(walker, "Enemy");
+    // Only allies hurt the boss: with no hostile robot in the room, a
+    // bystander gets the channel switch, which often makes it an ally.
+    const bool recruiting = !target && bossLevel;
+    if (recruiting) target = PickTarget(walker, "Neutral");
     if (!target) {
         aimedAt_ = {};
         return;
     }
-    // The beam already marks a hostile robot of this room: fire at it.
+    // The beam already marks a robot of this room the bot wants: fire at it.
     GameObject* marked = beam.isHit ? beam.hitInfo.gameObject() : nullptr;
-    if (marked && marked->CompareTag("Enemy")) {
+    if (marked && marked->CompareTag(recruiting ? "Neutral" : "Enemy")) {
         const Enemy* e = marked->GetComponent<Enemy>();
         const float d =
             (marked->transform().position() - walker.transform().position()).Magnitude();
         if (e && e->roomId == walker.idRoomIn && (!IsPending(*marked) || d <= kTooClose)) {
-            if (TapPower(*marked, GameObject::FindWithTag("Boss") != nullptr)) return;
+            if (TapPower(*marked, bossLevel, recruiting)) return;
+            if (recruiting) {
+                pending_.push_back({Ref<GameObject>(marked), frame_ + 60});
+                return;
+            }
             ++framesWithoutPower_;
             wait_ = 10;
             return;
@@ -275,7 +284,7 @@ void Bot::AimAt(GameObject& robot, CameraLook& look, RayBehavior& beam) {
     wait_ = frames + 4;
 }
 
-bool Bot::TapPower(GameObject& robot, bool bossLevel) {
+bool Bot::TapPower(GameObject& robot, bool bossLevel, bool recruit) {
     const Enemy* e = robot.GetComponent<Enemy>();
     if (!e) return false;
     ButtonState states[kPowerCount];
@@ -290,7 +299,10 @@ bool Bot::TapPower(GameObject& robot, bool bossLevel) {
         states[i].presses = b->numCanPress;
         states[i].usable = c->enabled() && (!IsUnlockable(p) || b->isEnable);
     }
-    const int choice = ChoosePower(e->typeEnemy, bossLevel, states);
+    const int channel = int(Power::Channel);
+    const int choice = recruit
+                           ? (states[channel].usable && states[channel].presses > 0 ? channel : -1)
+                           : ChoosePower(e->typeEnemy, bossLevel, states);
     if (choice < 0) return false;
     const Camera* camera = Camera::main();
     if (!camera) return false;

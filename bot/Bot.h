@@ -4,10 +4,11 @@
 // which robot the beam marks, which of the remote's buttons still work), and
 // answers with gestures on its BotInput: a drag to turn the beam onto the
 // nearest hostile robot, then a tap on the button of the power that takes
-// that robot out (PowerPolicy.h). It starts the level by tapping Play on the
-// canvas and, when asked to go on, taps on through the panels: next level,
-// pass over an offered power, retry. It never presses where the canvas
-// would take the press (a drag or a remote button under a panel's button).
+// that robot out (PowerPolicy.h); on a boss level with no hostile robot in
+// the room it switches the channel of bystanders, to make allies. It starts the level by tapping
+// Play on the canvas and, when asked to go on, taps on through the panels: next level, pass over an
+// offered power, retry. It never presses where the canvas would take the press (a drag or a remote
+// button under a panel's button).
 //
 // Its own choices (where a drag starts, how many frames it takes) draw from
 // a generator seeded with the run's seed. With its policy off it presses
@@ -57,10 +58,12 @@ class Bot {
     // True when a press at `at` would go to the world, not the canvas.
     bool FreeForTheWorld(Vector2 at) const;
     void Act(PlayerBehavior& walker, CameraLook& look, RayBehavior& beam);
-    GameObject* PickTarget(const PlayerBehavior& walker);
+    // The nearest robot of the player's room with that tag, not being worked on.
+    GameObject* PickTarget(const PlayerBehavior& walker, const char* tag);
     bool IsPending(const GameObject& robot) const;
     void AimAt(GameObject& robot, CameraLook& look, RayBehavior& beam);
-    bool TapPower(GameObject& robot, bool bossLevel);
+    // `recruit`: the channel switch or nothing, to win the robot over.
+    bool TapPower(GameObject& robot, bool bossLevel, bool recruit);
     uint64_t NextRandom();
 
     BotInput& input_;

@@ -26,6 +26,11 @@ check levels-backwards 2 "runs backwards" -- levels check 9-2
 check levels-zero 2 "numbered from 1" -- levels check 0-4
 check levels-words 2 "FROM-TO with whole numbers" -- levels check one-two
 check levels-show 0 '"template": "Boss"' -- levels show 24
+# A broken hand-made level in a copy of the content is named with its fault.
+cp -r "$(dirname "$0")/../../content" "$work/content"
+"$zapper" levels show 2 --content-dir "$work/content" | sed 's/"roomId": 2/"roomId": 7/' > "$work/level2"
+mv "$work/level2" "$work/content/scenes/Level 2.json"
+check levels-fault 1 "Level 2: object 'Robot 2-1': room 7 is not on the path" -- levels check 1-3 --content-dir "$work/content"
 check sim-no-levels 2 "say which levels" -- sim --report "$work/r"
 check sim-bad-range 2 "runs backwards" -- sim --levels 5-2 --report "$work/r"
 check sim-range-words 2 "FROM-TO with whole numbers" -- sim --levels 1-x --report "$work/r"

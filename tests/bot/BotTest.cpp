@@ -21,13 +21,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A save still being written on the writer thread may race the removal;
+// leftovers in the temporary folder are harmless.
+void RemoveFolder(const fs::path& dir) {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
 // Each run gets an empty data folder of its own, removed afterwards.
 RunResult Play(int level, uint64_t seed, bool policy = true, BotInput* input = nullptr,
                int stopAfterFrames = 0, double maxSeconds = 240) {
     static int count = 0;
     const fs::path dir = fs::temp_directory_path() / ("zapper-bot-" + std::to_string(::getpid()) +
                                                       "-" + std::to_string(++count));
-    fs::remove_all(dir);
+    RemoveFolder(dir);
     fs::create_directories(dir);
     RunSetup setup;
     setup.level = level;
@@ -40,7 +47,7 @@ RunResult Play(int level, uint64_t seed, bool policy = true, BotInput* input = n
     RunResult r = PlayLevel(setup);
     SetDataDirectory({});
     Content::SetSceneSource({});
-    fs::remove_all(dir);
+    RemoveFolder(dir);
     return r;
 }
 
@@ -142,7 +149,7 @@ TEST(BotTest, GoesOnThroughThePanelsToTheNextLevel) {
     const RunResult r = PlayLevel(setup);
     SetDataDirectory({});
     Content::SetSceneSource({});
-    fs::remove_all(dir);
+    RemoveFolder(dir);
     // Play, Next, and Play again on the level after, and so on: levels 1 to
     // 3 take about ten seconds each.
     ASSERT_EQ(r.lastScene.rfind("Level ", 0), 0u) << r.lastScene;
