@@ -30,10 +30,7 @@ namespace {
 
 using testing::AllocationsMade;
 
-const bool g_bulletCounted = [] {
-    testing::CountBulletAllocations(true);
-    return true;
-}();
+[[maybe_unused]] const bool g_bulletCounted = (testing::CountBulletAllocations(true), true);
 
 constexpr double kFrame = 1.0 / 60;
 const char* const kLevels[] = {"Level 1", "Level 3", "Level 5", "Level 8"};

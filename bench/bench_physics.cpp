@@ -27,10 +27,7 @@ namespace {
 
 using testing::AllocationsMade;
 
-const bool g_bulletCounted = [] {
-    testing::CountBulletAllocations(true);
-    return true;
-}();
+[[maybe_unused]] const bool g_bulletCounted = (testing::CountBulletAllocations(true), true);
 
 constexpr float kStep = 0.02f;
 constexpr float kWalkSpeed = 1.5f;  // units per second
