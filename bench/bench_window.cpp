@@ -18,13 +18,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -32,40 +30,14 @@
 #include "app/Window.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
+#include "tests/support/AllocationCounter.h"
 
 extern char** environ;
 
-// The counting operator new below hands out malloc's memory and its delete
-// frees it; GCC cannot see that they are a pair once they inline.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 namespace zapper {
 namespace {
+
+using testing::AllocationsMade;
 
 long long NowNs() {
     timespec t{};
@@ -233,7 +205,7 @@ void BM_LevelOneFrame(benchmark::State& state) {
     SteadyPlayBegins();
     std::vector<double> times;
     times.reserve(size_t(state.max_iterations));
-    long allocations = 0;
+    uint64_t allocations = 0;
     int framesAllocating = 0;  // the level's periodic auto-save writes a save
     double drawCalls = 0, stateChanges = 0;
     int frame = 0;
@@ -243,12 +215,12 @@ void BM_LevelOneFrame(benchmark::State& state) {
         e.motion.x = 200 + (frame % 120);
         e.motion.y = 500;
         SDL_PushEvent(&e);
-        long before = g_allocations.load(std::memory_order_relaxed);
+        const uint64_t before = AllocationsMade();
         long long t0 = NowNs();
         game->Step(1.0 / 60.0);
         glFinish();  // the software renderer finishes the picture before the next frame
         long long t1 = NowNs();
-        long made = g_allocations.load(std::memory_order_relaxed) - before;
+        const uint64_t made = AllocationsMade() - before;
         allocations += made;
         if (made > 0) ++framesAllocating;
         times.push_back(double(t1 - t0) * 1e-9);

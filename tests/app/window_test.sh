@@ -4,21 +4,7 @@
 # display.
 set -u
 zapper=$1
-failures=0
-check() {  # check NAME EXPECTED_STATUS PATTERN -- COMMAND...
-    local name=$1 want=$2 pattern=$3
-    shift 4
-    local out status
-    out=$("$@" 2>&1)
-    status=$?
-    if [ "$status" -ne "$want" ] || ! grep -q -- "$pattern" <<<"$out"; then
-        echo "FAIL $name: status $status (want $want), output:"
-        echo "$out" | head -20
-        failures=$((failures + 1))
-    else
-        echo "ok   $name"
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 data=$(mktemp -d)
 mkdir -p "$data/play"
 trap 'rm -rf "$data"' EXIT
@@ -30,10 +16,9 @@ check no-opengl 1 "cannot open a window: .*zapper --headless" -- \
     env SDL_VIDEODRIVER=dummy "$zapper" --frames 1 --data-dir "$data"
 lines=$(env SDL_VIDEODRIVER=dummy "$zapper" --frames 1 --data-dir "$data" 2>&1 | grep -c zapper)
 if [ "$lines" -ne 1 ]; then
-    echo "FAIL one-line: $lines lines name zapper"
-    failures=$((failures + 1))
+    fail one-line "$lines lines name zapper"
 else
-    echo "ok   one-line"
+    pass one-line
 fi
 check bad-size 2 "--size needs WIDTHxHEIGHT" -- "$zapper" --size 540by960
 check screenshot-and-headless 2 "do not go together" -- "$zapper" --headless --screenshot x.png
@@ -54,8 +39,5 @@ check screenshot-keeps-player-save 0 "Level 7" -- "$zapper" save show "$data/pla
 # A window that plays past the level's auto-save (every 5 s) and ends
 # leaves the level save behind, written as the game writes it.
 check window-saves 0 "" -- env SDL_VIDEODRIVER=offscreen "$zapper" --frames 330 --data-dir "$data/play"
-if [ ! -s "$data/play/level" ]; then
-    echo "FAIL window-saves: no level save in $data/play"
-    failures=$((failures + 1))
-fi
+[ -s "$data/play/level" ] || fail window-saves "no level save in $data/play"
 exit $failures
