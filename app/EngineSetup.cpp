@@ -3,6 +3,7 @@
 #include "platform/core/World.h"
 #include "platform/input/PhysicsAndInputModules.h"
 #include "platform/modules/MediaModules.h"
+#include "platform/ui/UIModule.h"
 
 namespace zapper {
 
@@ -12,6 +13,8 @@ bool ConfigureEngine(World& world, const Options& options) {
     // before anything reads content.
     AddMediaModules(world);
     AddPhysicsAndInputModules(world);
+    // The interface fills the screen draw list before the renderer draws it.
+    AddUIModule(world);
     return true;
 }
 

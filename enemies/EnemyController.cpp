@@ -19,12 +19,14 @@ ZAPPER_DEFINE_COMPONENT(EnemyController, [](FieldList<EnemyController>& f) {
     f.Field("frame", &EnemyController::frame);
 });
 
-namespace {
-std::vector<Ref<GameObject>> ScanHostiles() {
-    std::vector<Ref<GameObject>> out;
-    for (GameObject* o : World::Current().FindAllWithTag("Enemy")) out.emplace_back(o);
-    return out;
+// Every frame: refills the lists in place, so that a steady frame allocates nothing.
+void EnemyController::ScanHostiles() {
+    World::Current().FindAllWithTag("Enemy", scan_);
+    enemyList.clear();
+    for (GameObject* o : scan_) enemyList.emplace_back(o);
 }
+
+namespace {
 
 Enemy* RobotOf(const Ref<GameObject>& object) {
     GameObject* o = object.Get();
@@ -43,6 +45,10 @@ void EnemyController::Start() {
 
 void EnemyController::OnLevelLost() {
     levelLost_ = true;
+    // The robots stand still once the level is lost, but a summoner's timer
+    // runs on: left alone it would call up a robot every few seconds for as
+    // long as the game-over screen stays, each one more to step and collide.
+    for (TvSummoner* summoner : FindObjectsOfType<TvSummoner>()) summoner->canSummon = false;
     if (EventController* hub = EventController::eventManager.Get())
         hub->OnLoseEvent.Unsubscribe(EventHandler::Of<&EnemyController::OnLevelLost>(this));
 }
@@ -54,7 +60,7 @@ void EnemyController::Update() {
             if (RemoteButtons* remote = RemoteButtons::current.Get()) remote->EnableButtons();
     }
 
-    enemyList = ScanHostiles();
+    ScanHostiles();
     if (enemyList.empty() && !FindBoss()) {
         if (GameManager::levelIndex >= 1 && frame > 90) {
             levelWon_ = true;
@@ -82,7 +88,7 @@ bool EnemyController::IsTheRoomClear(int id) const {
 }
 
 void EnemyController::DisableAllEnemy() {
-    enemyList = ScanHostiles();
+    ScanHostiles();
     for (const Ref<GameObject>& object : enemyList) {
         Enemy* robot = RobotOf(object);
         if (!robot) continue;
@@ -140,7 +146,8 @@ void EnemyController::PlayerAttackEnded() {
 // by a summoner on its copy right after creating it, before anyone can ask.
 void EnemyController::RebuildHostileScan() {
     for (auto& [room, list] : hostileByRoom_) list.clear();
-    for (GameObject* o : World::Current().FindAllWithTag("Enemy"))
+    World::Current().FindAllWithTag("Enemy", scan_);
+    for (GameObject* o : scan_)
         if (Enemy* robot = o->GetComponent<Enemy>())
             hostileByRoom_[robot->roomId].emplace_back(robot);
     scanFrame_ = Time::frameCount();

@@ -66,6 +66,7 @@ class EnemyController : public Component {
   private:
     void OnLevelLost();
     void RebuildHostileScan();
+    void ScanHostiles();
 
     int playerAttacks_ = 0;
     bool restoreButtons_ = false;
@@ -77,6 +78,7 @@ class EnemyController : public Component {
     uint64_t scanFrame_ = 0;
     uint64_t scanVersion_ = 0;
     bool scanValid_ = false;
+    std::vector<GameObject*> scan_;  // the latest find, kept to reuse its storage
 };
 
 }  // namespace zapper

@@ -6,7 +6,8 @@
 namespace zapper {
 
 void AnimationModule::Animate(World& world, float dt) {
-    for (Component* c : world.FindObjectsOfType(Animation::StaticType()))
+    world.FindObjectsOfType(Animation::StaticType(), players_);
+    for (Component* c : players_)
         if (c->enabled()) static_cast<Animation*>(c)->Advance(dt);
 }
 

@@ -17,8 +17,8 @@ AudioModule::AudioModule(std::unique_ptr<AudioBackend> backend) : backend_(std::
 void AudioModule::EndFrame(World& world) {
     // Sources of inactive objects were stopped when they went inactive.
     const float seconds = world.clock.unscaledDeltaTime;
-    for (Component* c : world.FindObjectsOfType(AudioSource::StaticType()))
-        static_cast<AudioSource*>(c)->Advance(seconds);
+    world.FindObjectsOfType(AudioSource::StaticType(), sources_);
+    for (Component* c : sources_) static_cast<AudioSource*>(c)->Advance(seconds);
 }
 
 }  // namespace zapper

@@ -3,11 +3,14 @@
 // phase (EndFrame), and owns the backend that makes the sound: the silent,
 // recording one unless another is given.
 #include <memory>
+#include <vector>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/EngineModule.h"
 
 namespace zapper {
+
+class Component;
 
 class AudioModule final : public EngineModule {
   public:
@@ -19,6 +22,7 @@ class AudioModule final : public EngineModule {
 
   private:
     std::unique_ptr<AudioBackend> backend_;
+    std::vector<Component*> sources_;  // this frame's find, kept to reuse its storage
 };
 
 }  // namespace zapper

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/ContentError.h"
+#include "platform/core/ContentJson.h"
 
 namespace zapper {
 
@@ -68,13 +69,8 @@ const Json& Content::Load(std::map<std::string, Json, std::less<>>& cache, const
     if (!in) throw ContentError(path + ": file not found");
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        Json doc = Json::parse(text.str());
-        return cache.emplace(std::string(name), std::move(doc)).first->second;
-    } catch (const Json::parse_error& e) {
-        throw ContentError(path + ": broken JSON at byte " + std::to_string(e.byte) + ": " +
-                           e.what());
-    }
+    Json doc = ParseContentJson(text.str(), path);
+    return cache.emplace(std::string(name), std::move(doc)).first->second;
 }
 
 const Json& Content::Scene(std::string_view name) {

@@ -2,10 +2,19 @@
 
 namespace zapper {
 
+namespace {
+// A path hundreds of levels deep says no more than its two ends.
+std::string Shortened(const std::string& path) {
+    constexpr size_t kHead = 60, kTail = 100;
+    if (path.size() <= kHead + kTail) return path;
+    return path.substr(0, kHead) + "..." + path.substr(path.size() - kTail);
+}
+}  // namespace
+
 std::string LoadContext::Where() const {
     std::string s = file.empty() ? std::string("<content>") : file;
     s += ":";
-    if (!objectPath.empty()) s += " object '" + objectPath + "'";
+    if (!objectPath.empty()) s += " object '" + Shortened(objectPath) + "'";
     if (!component.empty())
         s += (objectPath.empty() ? " " : ", ") + std::string("component '") + component + "'";
     if (!field.empty()) s += ", field '" + field + "'";

@@ -1,5 +1,8 @@
 #include "platform/core/Fields.h"
 
+#include <cmath>
+#include <limits>
+
 #include "platform/core/GameObject.h"
 
 namespace zapper {
@@ -33,7 +36,10 @@ void ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, Loa
     }
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) ctx.Fail("expected numbers, got " + j.dump());
-        out[i] = j[i].get<float>();
+        double d = j[i].get<double>();
+        if (std::fabs(d) > double(std::numeric_limits<float>::max()))
+            ctx.Fail("number too large, got " + j.dump());
+        out[i] = float(d);
     }
 }
 

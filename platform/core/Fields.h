@@ -4,7 +4,10 @@
 // (asset handles, for instance) next to the types they define. Writing gives
 // the same JSON that reading accepts, which the state hash relies on.
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -87,6 +90,22 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const Json& j, T& v, LoadContext& ctx) {
         if (!j.is_number_integer()) ctx.Fail("expected a whole number, got " + j.dump());
+        // The library would cut an out-of-range number down to size silently.
+        using Limits = std::numeric_limits<T>;
+        bool fits;
+        if (j.is_number_unsigned()) {
+            fits = j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max());
+        } else {
+            std::int64_t n = j.get<std::int64_t>();
+            if constexpr (std::is_signed_v<T>)
+                fits = n >= static_cast<std::int64_t>(Limits::min()) &&
+                       n <= static_cast<std::int64_t>(Limits::max());
+            else
+                fits = n >= 0 && static_cast<std::uint64_t>(n) <= Limits::max();
+        }
+        if (!fits)
+            ctx.Fail("whole number out of range (" + std::to_string(Limits::min()) + " to " +
+                     std::to_string(Limits::max()) + "), got " + j.dump());
         v = j.get<T>();
     }
     static Json Write(const T& v) { return v; }
@@ -96,7 +115,10 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const Json& j, T& v, LoadContext& ctx) {
         if (!j.is_number()) ctx.Fail("expected a number, got " + j.dump());
-        v = j.get<T>();
+        double d = j.get<double>();
+        if (std::fabs(d) > double(std::numeric_limits<T>::max()))
+            ctx.Fail("number too large for this field, got " + j.dump());
+        v = T(d);
     }
     static Json Write(const T& v) { return v; }
 };

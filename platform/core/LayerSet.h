@@ -16,6 +16,8 @@ template <>
 struct FieldCodec<LayerSet> {
     static void Read(const Json& j, LayerSet& v, LoadContext& ctx) {
         if (j.is_number_unsigned()) {
+            if (j.get<std::uint64_t>() > 0xffffffffu)
+                ctx.Fail("a layer mask has 32 bits, got " + j.dump());
             v.mask = j.get<unsigned>();
             return;
         }

@@ -8,6 +8,27 @@ namespace zapper {
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
+// Objects are built by recursion, one level per parent: bounded well below
+// what the stack holds (about 5,000 levels under the address sanitizer), and
+// far beyond what a level needs.
+constexpr int kMaxObjectDepth = 256;
+
+// Runs a step of building; an error of the JSON library on the way (a value
+// of a kind no check expected) becomes a content error at the place the
+// context names, which is where the building was when it was raised.
+template <class Step>
+void Guarded(LoadContext& ctx, Step step) {
+    try {
+        step();
+    } catch (const Json::exception& e) {
+        std::string what = e.what();
+        if (what.starts_with("[json.exception.")) {
+            size_t close = what.find("] ");
+            if (close != std::string::npos) what.erase(0, close + 2);
+        }
+        ctx.Fail("unreadable value: " + what);
+    }
+}
 
 GameObject* FindDescendant(GameObject& root, std::string_view path) {
     GameObject* at = &root;
@@ -40,6 +61,7 @@ class Builder {
 
     World& world_;
     std::vector<GameObject*>& built_;
+    int objectDepth_ = 0;  // parents above the object being built, templates included
 };
 
 GameObject* Builder::Template(std::string_view name, Transform* parent, int depth) {
@@ -51,8 +73,10 @@ GameObject* Builder::Template(std::string_view name, Transform* parent, int dept
     ctx.findByPath = [&root](std::string_view path) -> GameObject* {
         return root ? FindDescendant(*root, path) : nullptr;
     };
-    root = Object(doc, parent, ctx, "", depth);
-    for (auto& fix : ctx.fixups) fix();
+    Guarded(ctx, [&] {
+        root = Object(doc, parent, ctx, "", depth);
+        for (auto& fix : ctx.fixups) fix();
+    });
     return root;
 }
 
@@ -91,7 +115,8 @@ GameObject* Builder::Object(const Json& desc, Transform* parent, LoadContext& ct
             int layer = -1;
             if (value.is_string())
                 layer = LayerMask::NameToLayer(value.get<std::string>());
-            else if (value.is_number_integer())
+            else if (value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
+                     value.get<std::int64_t>() < LayerMask::kLayerCount)
                 layer = value.get<int>();
             if (layer < 0 || layer >= LayerMask::kLayerCount)
                 ctx.Fail("unknown layer " + value.dump());
@@ -120,7 +145,11 @@ GameObject* Builder::Object(const Json& desc, Transform* parent, LoadContext& ct
     if (auto it = desc.find("components"); it != desc.end()) Components(*object, *it, ctx);
     if (auto it = desc.find("children"); it != desc.end()) {
         if (!it->is_array()) ctx.Fail("\"children\" must be an array");
+        if (!it->empty() && objectDepth_ + 1 >= kMaxObjectDepth)
+            ctx.Fail("children nest more than " + std::to_string(kMaxObjectDepth) + " levels deep");
+        ++objectDepth_;
         for (const Json& child : *it) Object(child, &object->transform(), ctx, path, depth);
+        --objectDepth_;
         ctx.objectPath = path;
     }
     ctx.objectPath = savedPath;
@@ -164,12 +193,8 @@ void Builder::Components(GameObject& object, const Json& list, LoadContext& ctx)
     ctx.field.clear();
 }
 
-}  // namespace
-
-void BuildScene(World& world, std::string_view sceneName, std::vector<GameObject*>& built) {
-    LoadContext ctx;
-    ctx.file = world.content().ScenePath(sceneName);
-    const Json& doc = world.content().Scene(sceneName);
+void BuildSceneObjects(World& world, const Json& doc, LoadContext& ctx,
+                       std::vector<GameObject*>& built) {
     if (!doc.is_object()) ctx.Fail("a scene must be a JSON object with \"objects\"");
     for (auto& [key, value] : doc.items())
         if (key != "objects") {
@@ -193,6 +218,15 @@ void BuildScene(World& world, std::string_view sceneName, std::vector<GameObject
     };
     for (const Json& desc : *objects) roots.push_back(builder.Object(desc, nullptr, ctx, "", 0));
     for (auto& fix : ctx.fixups) fix();
+}
+
+}  // namespace
+
+void BuildScene(World& world, std::string_view sceneName, std::vector<GameObject*>& built) {
+    LoadContext ctx;
+    ctx.file = world.content().ScenePath(sceneName);
+    const Json& doc = world.content().Scene(sceneName);
+    Guarded(ctx, [&] { BuildSceneObjects(world, doc, ctx, built); });
 }
 
 GameObject* BuildTemplateInstance(World& world, std::string_view templateName,

@@ -379,11 +379,16 @@ GameObject* World::FindWithTag(std::string_view tag) const { return FirstActive(
 
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
+    FindAllWithTag(tag, out);
+    return out;
+}
+
+void World::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    out.clear();
     auto it = byTag_.find(std::string(tag));
-    if (it == byTag_.end()) return out;
+    if (it == byTag_.end()) return;
     for (GameObject* o : it->second)
         if (o->activeInHierarchy_) out.push_back(o);
-    return out;
 }
 
 Component* World::FindObjectOfType(const ComponentType& type) const {
@@ -396,11 +401,16 @@ Component* World::FindObjectOfType(const ComponentType& type) const {
 
 std::vector<Component*> World::FindObjectsOfType(const ComponentType& type) const {
     std::vector<Component*> out;
+    FindObjectsOfType(type, out);
+    return out;
+}
+
+void World::FindObjectsOfType(const ComponentType& type, std::vector<Component*>& out) const {
+    out.clear();
     auto it = byType_.find(&type);
-    if (it == byType_.end()) return out;
+    if (it == byType_.end()) return;
     for (Component* c : it->second)
         if (c->gameObject_->activeInHierarchy_) out.push_back(c);
-    return out;
 }
 
 // ---------------------------------------------------------------------------

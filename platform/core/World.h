@@ -62,6 +62,10 @@ class World {
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     Component* FindObjectOfType(const ComponentType& type) const;
     std::vector<Component*> FindObjectsOfType(const ComponentType& type) const;
+    // The same two finds into a list the caller keeps (cleared first): once it
+    // has grown, a find every frame allocates nothing.
+    void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    void FindObjectsOfType(const ComponentType& type, std::vector<Component*>& out) const;
 
     // Templates and scenes ----------------------------------------------------
     // Copies a template at a position and rotation; its components wake before

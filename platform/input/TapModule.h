@@ -6,6 +6,8 @@
 // layer and layers outside the camera's culling mask do not). Every enabled
 // component of that collider's object then gets OnMouseDown. Inactive objects
 // and disabled colliders are not in the physics world, so they get no taps.
+// A press that the world's tap filter claims (the interface drawn over the
+// world, see TapFilter.h) reaches no collider.
 #include "platform/core/EngineModule.h"
 
 namespace zapper {

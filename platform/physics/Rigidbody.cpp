@@ -79,8 +79,10 @@ Vector3 Rigidbody::velocity() const {
 
 void Rigidbody::SetVelocity(Vector3 v) {
     velocity_ = v;
-    if (btRigidBody* b = BodyOf(body_); b && !isKinematic_)
+    if (btRigidBody* b = BodyOf(body_); b && !isKinematic_) {
+        b->activate(true);
         b->setLinearVelocity(physics_detail::ToBt(v) * b->getLinearFactor());
+    }
 }
 
 Vector3 Rigidbody::angularVelocity() const {
@@ -90,8 +92,23 @@ Vector3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
     angularVelocity_ = w;
-    if (btRigidBody* b = BodyOf(body_); b && !isKinematic_)
+    if (btRigidBody* b = BodyOf(body_); b && !isKinematic_) {
+        b->activate(true);
         b->setAngularVelocity(physics_detail::ToBt(w) * b->getAngularFactor());
+    }
+}
+
+bool Rigidbody::IsSleeping() const {
+    const btRigidBody* b = BodyOf(body_);
+    if (!b || isKinematic_ || b->getActivationState() != ISLAND_SLEEPING) return false;
+    // Moved or pushed since the last step: awake already, though Bullet
+    // hears of it only at the next step.
+    if (body_->pendingForces) return false;
+    return physics_detail::WorldPose(transform()).SamePlace(body_->synced);
+}
+
+void Rigidbody::WakeUp() {
+    if (btRigidBody* b = BodyOf(body_); b && !isKinematic_) b->activate(true);
 }
 
 Vector3 Rigidbody::position() const {

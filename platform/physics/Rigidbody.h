@@ -90,6 +90,13 @@ class Rigidbody final : public Component {
     void AddExplosionForce(float explosionForce, Vector3 centre, float radius,
                            float upwardsModifier = 0, ForceMode mode = ForceMode::Force);
 
+    // A dynamic body whose speeds stay under small thresholds for a while
+    // falls asleep: it is not simulated until something wakes it (a force,
+    // impulse, torque or velocity given to it, its transform set, a change of
+    // its colliders or settings, or a contact with an awake body).
+    bool IsSleeping() const;
+    void WakeUp();
+
     bool IsRegistered() const { return body_ != nullptr; }
 
     void OnEnable() override;

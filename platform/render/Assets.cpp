@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/ContentJson.h"
 #include "platform/core/World.h"
 
 namespace zapper {
@@ -35,13 +36,8 @@ const Json* Assets::Document(const std::string& relativePath) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        auto doc = std::make_unique<Json>(Json::parse(text.str()));
-        return documents_.emplace(path, std::move(doc)).first->second.get();
-    } catch (const Json::parse_error& e) {
-        throw ContentError(path + ": broken JSON at byte " + std::to_string(e.byte) + ": " +
-                           e.what());
-    }
+    auto doc = std::make_unique<Json>(ParseContentJson(text.str(), path));
+    return documents_.emplace(path, std::move(doc)).first->second.get();
 }
 
 }  // namespace zapper

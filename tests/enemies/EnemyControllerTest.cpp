@@ -143,6 +143,22 @@ TEST_F(RosterTest, DisableAllEnemyStopsHostileSummonersAndTheBossOnly) {
     EXPECT_FALSE(boss->GetComponent<Boss>()->enabled());
 }
 
+// A lost level stays on screen for as long as the player likes: nothing may
+// keep being made meanwhile.
+TEST_F(RosterTest, AfterTheLossSummonersCallUpNoMoreRobots) {
+    auto& summoner =
+        Spawn<TvSummoner>("TvSummoner", {0, 1.2f, -40}, {{"speed", 0}, {"timeBwtSummor", 0.5}});
+    world.RunFrames(1);
+    ASSERT_TRUE(summoner.canSummon);
+    RunUntil([&] { return FindObjectsOfType<TvNormal>().size() > 1; }, 120);
+    ASSERT_GT(FindObjectsOfType<TvNormal>().size(), 1u) << "no summon before the loss";
+    hub->LoseEvent();
+    const size_t robots = FindObjectsOfType<TvNormal>().size();
+    world.RunFrames(600);
+    EXPECT_FALSE(summoner.canSummon);
+    EXPECT_EQ(FindObjectsOfType<TvNormal>().size(), robots);
+}
+
 TEST_F(RosterTest, DestroyObjectAtOldRoomRemovesEveryRobotOfThatRoomWhateverItsTag) {
     std::vector<Ref<GameObject>> room1;
     for (const char* status : {"Enemy", "Ally", "Neutral", "Stun"})

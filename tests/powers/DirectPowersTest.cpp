@@ -82,6 +82,29 @@ TEST_F(DirectPowersTest, WindPushKnocksTheRobotSidewaysToARandomSideAndSpinsIt) 
     EXPECT_GT(sides[1], 0);
 }
 
+// The same push on the robot as the template ships it, standing on the floor:
+// the spin turns it about up, and it still never tips over.
+TEST_F(DirectPowersTest, WindPushTurnsTheShippedRobotWithoutTippingIt) {
+    auto& wind = Get<WindPushButton>("Skill_02");
+    wind.isEnable = true;
+    wind.numCanPress = 1;
+    GameObject& robot = Robot("TvNormal", {0, 1, -10});
+    Tv(robot).speed = 0;
+    Tv(robot).turnSpeed = 0;
+    world.RunFrames(30, 0.02);  // settled on the floor
+    auto* body = robot.GetComponent<Rigidbody>();
+    const float yawBefore = robot.transform().eulerAngles().y;
+    Aim(robot);
+    Tap(wind);
+    world.Frame(0.02);
+    EXPECT_GT(body->angularVelocity().y, 1.0f);
+    EXPECT_EQ(body->angularVelocity().x, 0);
+    EXPECT_EQ(body->angularVelocity().z, 0);
+    world.RunFrames(10, 0.02);
+    EXPECT_GT(std::abs(Mathf::DeltaAngle(yawBefore, robot.transform().eulerAngles().y)), 10.0f);
+    EXPECT_NEAR(Vector3::Dot(robot.transform().up(), Vector3::up()), 1.0f, 1e-4f);
+}
+
 TEST_F(DirectPowersTest, GrowPopsFromTwoThirdsToOneFifthBiggerEachPress) {
     auto& grow = Get<UpScaleButton>("UpScale");
     grow.numCanPress = 2;

@@ -67,11 +67,14 @@ TEST_F(SpawnedPowersTest, TheHoleDrawIsUniformWithinHalfAUnitEitherSide) {
     for (int i = 0; i < 40; ++i) {
         button.numCanPress = 1;
         Aim(robot);
+        // The robot may drift (the holes pull it, and it may turn): the draw
+        // is taken from where it stands at the tap.
+        const float robotX = robot.transform().position().x;
         Tap(button);
         GameObject* hole = world.FindByName("BlackHole");
         ASSERT_NE(hole, nullptr);
-        lo = std::min(lo, hole->transform().position().x);
-        hi = std::max(hi, hole->transform().position().x);
+        lo = std::min(lo, hole->transform().position().x - robotX);
+        hi = std::max(hi, hole->transform().position().x - robotX);
         world.Destroy(*hole);
         world.RunFrames(1);
     }

@@ -28,8 +28,10 @@
 #include <memory>
 #include <span>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
@@ -193,19 +195,47 @@ inline ColliderTag TagOf(const ColliderRec& r) {
     return {r.serial, r.reg, r.trigger, r.id, r.collider, r.object, r.body};
 }
 
+// Prefetches are given addresses of members, never byte offsets into a
+// class, so that they follow the layouts when these change.
+constexpr size_t kCacheLine = 64;
+
+// Every cache line of `bytes` bytes from `p`.
+inline void PrefetchBytes(const void* p, size_t bytes) {
+    const char* c = static_cast<const char*>(p);
+    for (size_t k = 0; k < bytes; k += kCacheLine) __builtin_prefetch(c + k);
+    __builtin_prefetch(c + bytes - 1);
+}
+template <class T>
+inline void PrefetchObject(const T& x) {
+    PrefetchBytes(&x, sizeof(T));
+}
+
+// What the passes read of a game object: its tag, layer, active flags and
+// transform, and its component list. GameObject declares them in that order,
+// from the tag to the component list; the span is taken either way round.
+inline void PrefetchGameObject(const GameObject& o) {
+    const char* first = reinterpret_cast<const char*>(&o.tag());
+    const char* last = reinterpret_cast<const char*>(&o.components());
+    if (first > last) std::swap(first, last);
+    PrefetchBytes(first, size_t(last - first) + sizeof(o.components()));
+}
+
 inline void PrefetchAhead(const std::vector<std::unique_ptr<BodyRec>>& bodies, size_t i) {
     constexpr size_t kFar = 16, kNear = 8;
-    if (i + kFar < bodies.size()) __builtin_prefetch(bodies[i + kFar].get());
+    if (i + kFar < bodies.size()) {
+        // The part every pass reads: from the start up to `backend`.
+        const BodyRec* far = bodies[i + kFar].get();
+        PrefetchBytes(far, size_t(reinterpret_cast<const char*>(&far->backend) -
+                                  reinterpret_cast<const char*>(far)));
+    }
     if (i + kNear < bodies.size()) {
         const BodyRec* b = bodies[i + kNear].get();
-        const char* o = reinterpret_cast<const char*>(b->driver);  // layer and transform
-        __builtin_prefetch(o + 64);
-        __builtin_prefetch(o + 128);
+        PrefetchGameObject(*b->driver);
         // The Bullet object's world and interpolation transforms.
-        const char* c = reinterpret_cast<const char*>(b->co.get());
-        __builtin_prefetch(c);
-        __builtin_prefetch(c + 64);
-        __builtin_prefetch(c + 128);
+        if (const btCollisionObject* co = b->co.get()) {
+            PrefetchObject(co->getWorldTransform());
+            PrefetchObject(co->getInterpolationWorldTransform());
+        }
     }
 }
 
@@ -228,6 +258,7 @@ struct PairContact {
     PairKey key;
     bool trigger = false;
     bool isNew = false;
+    bool resting = false;     // neither side awake: no stay message
     Ref<Collider> a, b;       // a is the earlier-created collider
     Ref<Rigidbody> rbA, rbB;  // set only when the rigid body sits on another object
     // The same colliders and their objects, valid from the gathering to the end

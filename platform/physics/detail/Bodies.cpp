@@ -14,6 +14,9 @@ namespace zapper::physics_detail {
 namespace {
 constexpr float kFriction = 0.6f;
 constexpr float kPlaceholderRadius = 0.01f;
+// Speeds under which a dynamic body counts as at rest (units and radians per second).
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.1f;
 
 // Broadphase pair filter: the layer matrix and who may meet whom. Pairs that
 // can give neither a collision nor a trigger message, nor a response, are
@@ -143,6 +146,8 @@ void Backend::PlaceBody(BodyRec& b, const Pose& pose, bool teleport) {
     // A kinematic body keeps its interpolation transform: the step derives
     // its velocity from the difference.
     if (teleport || b.kind == BodyKind::Dynamic) b.co->setInterpolationWorldTransform(t);
+    // Game code moved a body: it is simulated again from here.
+    if (b.kind == BodyKind::Dynamic) b.co->activate(true);
     b.synced = pose;
     b.aabbFresh = false;
 }
@@ -238,7 +243,15 @@ void Backend::BuildRigidBody(BodyRec& b) {
     if (b.placeholder)
         body->setCollisionFlags(body->getCollisionFlags() |
                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    body->forceActivationState(DISABLE_DEACTIVATION);
+    // Dynamic bodies may fall asleep (Bullet's islands: a body sleeps once it
+    // and everything touching it stayed slow for two seconds, and wakes with
+    // them); kinematic ones stay awake so that moving them wakes what they touch.
+    if (b.kind == BodyKind::Dynamic) {
+        body->setSleepingThresholds(kSleepLinear, kSleepAngular);
+        body->forceActivationState(ACTIVE_TAG);
+    } else {
+        body->forceActivationState(DISABLE_DEACTIVATION);
+    }
     int c = rb.constraints_;
     body->setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1,
                                     c & kFreezePositionZ ? 0 : 1));

@@ -50,6 +50,9 @@ void Backend::PrepareForStep(BodyRec& b, float dt) {
             if (NonZero(dw))
                 body->setAngularVelocity(body->getAngularVelocity() +
                                          ToBt(dw) * body->getAngularFactor());
+            if (NonZero(force) || NonZero(dv) || NonZero(rb.torque_) ||
+                NonZero(rb.torqueImpulse_) || NonZero(dw))
+                body->activate(true);
             rb.force_ = rb.acceleration_ = rb.impulse_ = rb.velocityChange_ = Vector3::zero();
             rb.torque_ = rb.angularAcceleration_ = rb.torqueImpulse_ = rb.angularVelocityChange_ =
                 Vector3::zero();
@@ -70,8 +73,9 @@ void Backend::WriteBack() {
         PrefetchAhead(bodies_, i);
         BodyRec& b = *bodies_[i];
         if (b.kind != BodyKind::Dynamic) continue;
-        b.aabbFresh = false;  // the step moved it after its AABB pass
         auto* body = static_cast<btRigidBody*>(b.co.get());
+        if (!body->isActive()) continue;  // asleep: Bullet left it where it was
+        b.aabbFresh = false;              // the step moved it after its AABB pass
         const bool turns = !body->getAngularFactor().isZero();
         if (turns) {
             btScalar maxW = b.rb->maxAngularVelocity_;
@@ -95,6 +99,11 @@ void Backend::WriteBack() {
 
 namespace {
 
+// Static colliders and sleeping bodies are at rest; kinematic bodies never sleep.
+bool Awake(const BodyRec& b) {
+    return b.kind == BodyKind::Kinematic || (b.kind == BodyKind::Dynamic && b.co->isActive());
+}
+
 btVector3 PointVelocity(const BodyRec& b, const btVector3& p) {
     if (b.kind == BodyKind::Static) return {0, 0, 0};
     if (b.kind == BodyKind::Kinematic) return b.linVel;
@@ -111,9 +120,10 @@ void Backend::GatherContacts() {
         // Fetch ahead: the manifold (its first point and its tail, which holds
         // the bodies and the count), then the body records.
         if (i + 8 < manifolds) {
+            // The points lead the manifold; the bodies and the count close it.
             const char* next = reinterpret_cast<const char*>(all[i + 8]);
             __builtin_prefetch(next);
-            __builtin_prefetch(next + sizeof(btPersistentManifold) - 64);
+            __builtin_prefetch(next + sizeof(btPersistentManifold) - 1);
         }
         if (i + 4 < manifolds) {
             __builtin_prefetch(all[i + 4]->getBody0()->getUserPointer());
@@ -127,6 +137,7 @@ void Backend::GatherContacts() {
         if (!A || !B || A->colliders.empty() || B->colliders.empty()) continue;
         const bool triggerBodies = A->trigger || B->trigger;
         const btScalar slop = triggerBodies ? 0 : kContactSlop;
+        const bool resting = !Awake(*A) && !Awake(*B);
         size_t first = contactCount_;  // this manifold's pairs start here
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
@@ -156,6 +167,7 @@ void Backend::GatherContacts() {
                 pc->key = {lo.serial, hi.serial, lo.reg, hi.reg};
                 pc->rbA = pc->rbB = nullptr;
                 pc->trigger = trigger;
+                pc->resting = resting;
                 pc->a = Ref<Collider>::FromId(lo.id);
                 pc->b = Ref<Collider>::FromId(hi.id);
                 pc->colA = lo.collider;
@@ -255,11 +267,9 @@ void Backend::Dispatch() {
                 const PairContact& next = contacts_[order_[i + kAhead].second];
                 __builtin_prefetch(next.colA);
                 __builtin_prefetch(next.colB);
-                // The object's active flag and its component list.
-                __builtin_prefetch(reinterpret_cast<const char*>(next.objA) + 64);
-                __builtin_prefetch(reinterpret_cast<const char*>(next.objA) + 184);
-                __builtin_prefetch(reinterpret_cast<const char*>(next.objB) + 64);
-                __builtin_prefetch(reinterpret_cast<const char*>(next.objB) + 184);
+                // The objects' active flags and component lists.
+                PrefetchGameObject(*next.objA);
+                PrefetchGameObject(*next.objB);
             }
             if (i + kAhead / 2 < order_.size()) {
                 const PairContact& near = contacts_[order_[i + kAhead / 2].second];
@@ -270,6 +280,9 @@ void Backend::Dispatch() {
             }
             const PairContact& c = contacts_[order_[i].second];
             if (c.trigger || c.isNew != enter) continue;
+            // Stays while both sides rest are not sent; the pair still counts
+            // as touching, so waking brings no second enter.
+            if (!enter && c.resting) continue;
             Collider* a = c.colA;
             Collider* b = c.colB;
             FillCollision(col, c, true);

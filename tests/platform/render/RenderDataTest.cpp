@@ -187,6 +187,7 @@ TEST_F(RenderContentTest, RenderersLoadMeshesMaterialsAndTexturesByNameOrInline)
 TEST_F(RenderContentTest, MissingOrBrokenAssetsNameTheFileAndThePlace) {
     Write("textures/Broken.ppm", "P6\n4 4\n255\nxy");
     Write("materials/BadKey.json", R"({"shader": "Standard", "colour": [1, 1, 1]})");
+    Write("materials/Huge.json", "{\"shader\": \"Standard\",\n \"color\": [1, 1e400, 1]}");
     struct Case {
         const char* what;
         const char* component;
@@ -212,6 +213,9 @@ TEST_F(RenderContentTest, MissingOrBrokenAssetsNameTheFileAndThePlace) {
         {"bad key in a material file",
          R"({"type": "MeshRenderer", "material": "BadKey"})",
          {"materials/BadKey.json", "field 'colour'", "unknown material key"}},
+        {"a number too large for a double in a material file",
+         R"({"type": "MeshRenderer", "material": "Huge"})",
+         {"materials/Huge.json:2:", "field 'color[1]'", "too large for a double"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
