@@ -6,7 +6,11 @@ namespace zapper {
 
 const char* UsageText() {
     return "Usage:\n"
+           "  zapper [options]              play in a window (drag to look, click or tap a "
+           "button)\n"
            "  zapper --headless [options]   play without a window and print the log\n"
+           "  zapper --screenshot FILE.png [options]\n"
+           "                                render N frames offscreen and write the last as a PNG\n"
            "  zapper save show FILE         print a save file as JSON\n"
            "  zapper save put FILE          write a save file from JSON on standard input\n"
            "  zapper --help\n"
@@ -18,7 +22,11 @@ const char* UsageText() {
            "  --seed S             seed of the random generator (default 1)\n"
            "  --data-dir DIR       where saves live (default $XDG_DATA_HOME/zapper)\n"
            "  --content-dir DIR    scenes and templates (default: the installed content/)\n"
-           "  --state-hash         print a hash of the world after the last frame\n";
+           "  --state-hash         print a hash of the world after the last frame\n"
+           "  --size WxH           window or picture size in pixels (default 540x960)\n"
+           "  --fullscreen         fill the screen (window only)\n"
+           "\n"
+           "The window plays until it is closed; --frames limits it only when given.\n";
 }
 
 namespace {
@@ -27,6 +35,18 @@ bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// "540x960": both sides from 1 to 16384 pixels.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
 }
 }  // namespace
 
@@ -52,6 +72,7 @@ std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string
         } else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)
                 return UsageError{"--frames needs a whole number of at least 0, got '" + v + "'"};
+            o.framesGiven = true;
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed))
                 return UsageError{"--seed needs a whole number of at least 0, got '" + v + "'"};
@@ -64,10 +85,21 @@ std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string
         } else if (a == "--content-dir") {
             if (!value(v) || v.empty()) return UsageError{"--content-dir needs a folder"};
             o.contentDir = v;
+        } else if (a == "--size") {
+            if (!value(v) || !ParseSize(v, o.width, o.height))
+                return UsageError{"--size needs WIDTHxHEIGHT in pixels (such as 540x960), got '" +
+                                  v + "'"};
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return UsageError{"--screenshot needs a PNG file name"};
+            o.screenshot = v;
         } else {
             return UsageError{"unknown option '" + a + "'"};
         }
     }
+    if (o.headless && o.screenshot)
+        return UsageError{"--headless and --screenshot do not go together (a screenshot renders)"};
     return o;
 }
 

@@ -19,6 +19,12 @@ struct Options {
     double frameTime = 1.0 / 60.0;
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
+    // The window and screenshots.
+    int width = 540;  // pixels, portrait by default
+    int height = 960;
+    bool fullscreen = false;
+    std::optional<std::string> screenshot;  // write this PNG after `frames` fixed frames
+    bool framesGiven = false;               // --frames was on the command line
 };
 
 struct UsageError {

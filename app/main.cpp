@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/FrontEnd.h"
 #include "app/Headless.h"
 #include "app/SaveCommand.h"
+#include "app/Screenshot.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,10 +23,7 @@ int main(int argc, char** argv) {
         std::fputs(zapper::UsageText(), stdout);
         return 0;
     }
-    if (!options.headless) {
-        std::fprintf(stderr,
-                     "zapper: this build has no window front end yet; run with --headless\n");
-        return 2;
-    }
+    if (options.screenshot) return zapper::RunScreenshot(options);
+    if (!options.headless) return zapper::RunWindow(options);
     return zapper::RunHeadless(options);
 }

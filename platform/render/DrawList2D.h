@@ -21,8 +21,8 @@ namespace zapper {
 struct Texture;
 
 struct Vertex2D {
-    Vector2 position;  // pixels from the bottom-left corner of the screen, y up
-    Vector2 uv;        // texture coordinates, 0..1, v = 0 at the top row
+    Vector2 position;              // pixels from the bottom-left corner of the screen, y up
+    Vector2 uv;                    // texture coordinates, 0..1, v = 0 at the top row
     Color color = Color::white();  // multiplies the texture's colour
 };
 

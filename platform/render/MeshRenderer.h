@@ -1,7 +1,11 @@
 #pragma once
-// Draws a mesh with a material. Render data only for now: nothing is drawn,
-// but the game sets materials, shaders and textures on it as it would on a
-// drawn one, and tests read them.
+// Draws a mesh with a material, every frame while it is enabled on an active
+// object, from the main camera (see Renderer).
+//
+// The robots' screens come in scenes as "SkinnedMeshRenderer": the same
+// renderer with `skinned` set (SkinnedMeshRenderer.h). The game does not
+// bend meshes, so the flag changes nothing in how it is drawn; it says what
+// the content asked for.
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -15,6 +19,7 @@ class MeshRenderer : public Component {
   public:
     MeshRef mesh;                // scene field "mesh"; null draws nothing
     MaterialRef sharedMaterial;  // scene field "material": the asset, shared with all who name it
+    bool skinned = false;        // made as a SkinnedMeshRenderer
 
     // This renderer's own copy of its material, made from sharedMaterial on
     // the first call (and again after sharedMaterial is replaced): changes
@@ -22,6 +27,10 @@ class MeshRenderer : public Component {
     Material& material() { return OwnMaterial(sharedMaterial, own_); }
     // Draws with `m` itself from now on, shared, without a copy.
     void SetMaterial(MaterialRef m) { sharedMaterial = std::move(m); }
+
+    // Enabled on an active object: on the renderer's list.
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
     std::weak_ptr<Material> own_;

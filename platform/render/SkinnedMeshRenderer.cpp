@@ -2,9 +2,6 @@
 
 namespace zapper {
 
-ZAPPER_DEFINE_COMPONENT(SkinnedMeshRenderer, [](FieldList<SkinnedMeshRenderer>& f) {
-    f.Field("mesh", &SkinnedMeshRenderer::mesh);
-    f.Field("material", &SkinnedMeshRenderer::sharedMaterial);
-});
+ZAPPER_DEFINE_COMPONENT(SkinnedMeshRenderer);
 
 }  // namespace zapper

@@ -80,6 +80,7 @@ void Texture::SetPixel(int x, int y, Color c) {
     p[1] = ToByte(c.g);
     p[2] = ToByte(c.b);
     p[3] = ToByte(c.a);
+    ++version;
 }
 
 TextureRef ParsePpm(const std::string& bytes, const std::string& path) {

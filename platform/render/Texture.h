@@ -1,7 +1,9 @@
 #pragma once
 // A texture: a small RGBA picture, a named asset of the world's store
-// (Assets.h). Nothing is drawn yet; the game swaps textures on materials
-// (robot faces, remote skins) and tests read which one is set.
+// (Assets.h). The game swaps textures on materials (robot faces, remote
+// skins); the renderer uploads a texture when first drawn and again after
+// its version changes: SetPixel bumps it, and code that writes `pixels`
+// directly calls MarkChanged().
 //
 // A name is found, in this order, among the world's textures, the makers
 // registered in code (Assets::RegisterMaker<Texture>), and the files
@@ -13,6 +15,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/Assets.h"
+#include "platform/render/GpuResource.h"
 
 namespace zapper {
 
@@ -21,6 +24,11 @@ struct Texture {
     int width = 0;                // pixels
     int height = 0;               // pixels
     std::vector<uint8_t> pixels;  // RGBA, 8 bits each, rows from the top
+
+    uint64_t version = 1;  // bumped by SetPixel and MarkChanged
+    GpuSlot gpu;           // the renderer's copy
+
+    void MarkChanged() { ++version; }
 
     // A picture filled with one colour.
     static std::shared_ptr<Texture> Create(std::string name, int width, int height,

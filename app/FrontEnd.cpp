@@ -1,0 +1,153 @@
+#include "app/FrontEnd.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "app/EngineSetup.h"
+#include "app/SdlHaptics.h"
+#include "app/Window.h"
+#include "core/Bootstrapper.h"
+#include "core/GameManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/input/InputModule.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/save/DataDirectory.h"
+
+namespace zapper {
+
+std::unique_ptr<FrontEnd> FrontEnd::Start(const Options& options, Mode mode, std::string& error,
+                                          bool* windowFailed) {
+    if (windowFailed) *windowFailed = false;
+    std::unique_ptr<FrontEnd> f(new FrontEnd());
+    WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.fullscreen = options.fullscreen && mode == Mode::Window;
+    wo.offscreen = mode == Mode::Offscreen;
+    wo.vsync = mode == Mode::Window;
+    f->window_ = Window::Open(wo, error);
+    if (!f->window_) {
+        if (windowFailed) *windowFailed = true;
+        return nullptr;
+    }
+    std::string glError;
+    auto gl = GlRenderBackend::Create(glError);
+    if (!gl) {
+        error = "no usable OpenGL 3.3 (" + glError + ")";
+        if (windowFailed) *windowFailed = true;
+        return nullptr;
+    }
+    f->gl_ = gl.get();
+    if (mode == Mode::Window) f->haptics_ = std::make_unique<SdlHaptics>();
+
+    f->logSink_ = Log::AddSink([](const LogEntry& e) {
+        std::printf("[%s] %s\n", LogLevelName(e.level), e.message.c_str());
+        std::fflush(stdout);
+    });
+    if (options.dataDir) SetDataDirectory(*options.dataDir);
+    Random::InitState(options.seed);
+    f->world_ =
+        std::make_unique<World>(options.contentDir ? *options.contentDir : DefaultContentRoot());
+    if (!ConfigureEngine(*f->world_, options)) {
+        error = "the engine could not be set up (see above)";
+        return nullptr;
+    }
+    // Last, so the modules that fill the screen list have done so when it draws.
+    f->renderer_ = &f->world_->AddModule(std::make_unique<Renderer>(std::move(gl)));
+    f->SyncScreenSize();
+
+    if (!f->world_->LoadFirstScene(options.scene, &Bootstrapper::Execute)) {
+        error = "the first scene \"" + options.scene + "\" did not load (see the log above)";
+        return nullptr;
+    }
+    if (!GameManager::intance) {
+        error = "no game manager (the \"GameManager\" template is missing or broken)";
+        return nullptr;
+    }
+    return f;
+}
+
+FrontEnd::~FrontEnd() {
+    // The world's assets free their GPU copies while the context still lives.
+    world_.reset();
+    haptics_.reset();
+    window_.reset();
+    if (logSink_ >= 0) Log::RemoveSink(logSink_);
+}
+
+void FrontEnd::SyncScreenSize() {
+    window_->WindowSize(view_.windowWidth, view_.windowHeight);
+    window_->DrawableSize(view_.drawableWidth, view_.drawableHeight);
+    Screen::SetResolution(view_.drawableWidth, view_.drawableHeight);
+}
+
+bool FrontEnd::Step(double seconds, bool present) {
+    PumpResult pumped = PumpSdlEvents(input_, view_, world_->GetModule<InputModule>());
+    if (pumped.quit) return false;
+    if (pumped.resized) SyncScreenSize();
+    world_->Frame(seconds);
+    ++frames_;
+    if (present) window_->Present();
+    return true;
+}
+
+double FrontEnd::TargetFramePeriod() const {
+    int fps = world_->clock.targetFrameRate;
+    return fps > 0 ? 1.0 / fps : 0.0;
+}
+
+void FrontEnd::ReadPixels(int& width, int& height, std::vector<unsigned char>& rgba) {
+    width = view_.drawableWidth;
+    height = view_.drawableHeight;
+    rgba.resize(size_t(width) * size_t(height) * 4);
+    gl_->ReadPixels(width, height, rgba.data());
+}
+
+int RunWindow(const Options& options) {
+    std::string error;
+    bool windowFailed = false;
+    auto game = FrontEnd::Start(options, FrontEnd::Mode::Window, error, &windowFailed);
+    if (!game) {
+        if (windowFailed)
+            std::fprintf(stderr,
+                         "zapper: cannot open a window: %s; to play without one, run "
+                         "zapper --headless (or scripts/run --headless)\n",
+                         error.c_str());
+        else
+            std::fprintf(stderr, "zapper: cannot start: %s\n", error.c_str());
+        return 1;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    auto deadline = last;
+    double dt = 1.0 / 60.0;  // the first frame's
+    while (!options.framesGiven || game->frames() < options.frames) {
+        if (!game->Step(dt)) break;
+        // Sleep to the next frame's start at the target rate; vsync, when
+        // the driver gives it, has already held the swap to the display's
+        // rate. A frame that ran late starts the schedule again, rather than
+        // rushing to catch up.
+        double period = game->TargetFramePeriod();
+        if (period > 0) {
+            deadline +=
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+            auto now = Clock::now();
+            if (deadline > now)
+                std::this_thread::sleep_until(deadline);
+            else if (now - deadline > std::chrono::duration<double>(period))
+                deadline = now;
+        }
+        auto now = Clock::now();
+        dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+    }
+    return 0;
+}
+
+}  // namespace zapper

@@ -1,0 +1,55 @@
+#include "app/Screenshot.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/FrontEnd.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO_SAVE_WARNINGS
+#include <stb_image_write.h>
+
+namespace zapper {
+
+bool WritePng(const std::string& path, int width, int height,
+              const std::vector<unsigned char>& rgba, std::string& error) {
+    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) {
+        error = "no picture to write";
+        return false;
+    }
+    // The window's alpha is whatever blending left there; a picture is opaque.
+    std::vector<unsigned char> opaque(rgba);
+    for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
+    errno = 0;
+    if (!stbi_write_png(path.c_str(), width, height, 4, opaque.data(), width * 4)) {
+        error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : "");
+        return false;
+    }
+    return true;
+}
+
+int RunScreenshot(const Options& options) {
+    std::string error;
+    bool windowFailed = false;
+    auto game = FrontEnd::Start(options, FrontEnd::Mode::Offscreen, error, &windowFailed);
+    if (!game) {
+        std::fprintf(stderr, "zapper: cannot render the screenshot: %s\n", error.c_str());
+        return 1;
+    }
+    // At least one frame, so there is a picture.
+    int frames = options.frames > 0 ? options.frames : 1;
+    for (int i = 0; i < frames; ++i) game->Step(options.frameTime, i + 1 < frames);
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    game->ReadPixels(width, height, rgba);
+    if (!WritePng(*options.screenshot, width, height, rgba, error)) {
+        std::fprintf(stderr, "zapper: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("zapper: wrote %s (%dx%d, %d frames of \"%s\")\n", options.screenshot->c_str(),
+                width, height, frames, options.scene.c_str());
+    return 0;
+}
+
+}  // namespace zapper

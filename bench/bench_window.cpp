@@ -1,0 +1,266 @@
+// The window build, measured:
+// - start to first presented frame: the game (loader scene) against a bare
+//   SDL2 window with an OpenGL 3.3 context and one clear, each a fresh
+//   process, alternated in the same run; the figure that matters is the
+//   ratio of the medians.
+// - a frame of "Level 1" at 540 × 960 (game, physics, canvas, draw, swap),
+//   offscreen on whatever OpenGL the machine has (Mesa's software renderer
+//   here): median and 95th percentile, draw calls, state changes, and heap
+//   allocations a frame (every operator new in the process is counted).
+//
+// Without a display the processes use SDL's offscreen driver. Saves go to a
+// temporary folder.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/FrontEnd.h"
+#include "app/Window.h"
+#include "platform/core/World.h"
+#include "platform/render/Renderer.h"
+
+extern char** environ;
+
+// The counting operator new below hands out malloc's memory and its delete
+// frees it; GCC cannot see that they are a pair once they inline.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace zapper {
+namespace {
+
+long long NowNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+// The processes' side --------------------------------------------------------
+
+int BareFirstFrame() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540,
+                                     960, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!w || !SDL_GL_CreateContext(w)) return 1;
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    glClearColor(0.2f, 0.3f, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(w);
+    glFinish();
+    std::printf("first-frame-ns %lld\n", NowNs());
+    std::fflush(stdout);
+    _exit(0);  // the figure is the start, not the tear-down
+}
+
+int GameFirstFrame() {
+    Options o;  // the loader scene, 540 × 960, as scripts/run starts it
+    std::string error;
+    auto game = FrontEnd::Start(o, FrontEnd::Mode::Window, error);
+    if (!game) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    game->Step(1.0 / 60.0);
+    glFinish();
+    std::printf("first-frame-ns %lld\n", NowNs());
+    std::fflush(stdout);
+    _exit(0);
+}
+
+// The measuring side -----------------------------------------------------------
+
+void PrepareEnvironment() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(display && *display) && !(wayland && *wayland) && !std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    char folder[] = "/tmp/zapper-bench-XXXXXX";
+    if (mkdtemp(folder)) setenv("ZAPPER_DATA_DIR", folder, 1);
+}
+
+// Where steady play starts: a place to stop a debugger and watch what allocates.
+[[gnu::noinline]] void SteadyPlayBegins() {
+    asm volatile("");
+}
+
+// Seconds from spawning this program in `mode` to its first presented frame.
+double SpawnToFirstFrame(const char* mode) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char self[] = "/proc/self/exe";
+    std::string m = mode;
+    char* argv[] = {self, m.data(), nullptr};
+    pid_t pid = 0;
+    long long start = NowNs();
+    int rc = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (rc != 0) {
+        close(out[0]);
+        return -1;
+    }
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    size_t at = text.find("first-frame-ns ");
+    if (at == std::string::npos) return -1;
+    return double(std::atoll(text.c_str() + at + 15) - start) * 1e-9;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    if (v.empty()) return 0;
+    size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    PrepareEnvironment();
+    std::vector<double> bare, game;
+    for (auto _ : state) {
+        double b = SpawnToFirstFrame("--bare-first-frame");
+        double g = SpawnToFirstFrame("--game-first-frame");
+        if (b < 0 || g < 0) {
+            state.SkipWithError("a window could not be opened");
+            return;
+        }
+        bare.push_back(b);
+        game.push_back(g);
+        state.SetIterationTime(g);
+    }
+    double mb = Median(bare), mg = Median(game);
+    state.counters["bare_ms"] = mb * 1e3;
+    state.counters["game_ms"] = mg * 1e3;
+    state.counters["ratio"] = mb > 0 ? mg / mb : 0;
+    std::printf("start to first presented frame: game %.1f ms, bare SDL2 + GL 3.3 + clear %.1f ms, "
+                "ratio %.2f (aim <= 1.3)\n",
+                mg * 1e3, mb * 1e3, mb > 0 ? mg / mb : 0);
+}
+BENCHMARK(BM_StartToFirstFrame)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LevelOneFrame(benchmark::State& state) {
+    PrepareEnvironment();
+    Options o;
+    o.scene = "Level 1";
+    o.width = 540;
+    o.height = 960;
+    std::string error;
+    // Offscreen: a hidden window, no vsync, so the figure is the work alone.
+    auto game = FrontEnd::Start(o, FrontEnd::Mode::Offscreen, error);
+    if (!game) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // Steady play: the level has started, the beam and the look follow a
+    // slow drag across the screen through SDL's own queue.
+    for (int i = 0; i < 120; ++i) game->Step(1.0 / 60.0);
+    glFinish();
+    SteadyPlayBegins();
+    std::vector<double> times;
+    times.reserve(size_t(state.max_iterations));
+    long allocations = 0;
+    double drawCalls = 0, stateChanges = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = 200 + (frame % 120);
+        e.motion.y = 500;
+        SDL_PushEvent(&e);
+        long before = g_allocations.load(std::memory_order_relaxed);
+        long long t0 = NowNs();
+        game->Step(1.0 / 60.0);
+        glFinish();  // the software renderer finishes the picture before the next frame
+        long long t1 = NowNs();
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        times.push_back(double(t1 - t0) * 1e-9);
+        state.SetIterationTime(double(t1 - t0) * 1e-9);
+        const RenderStats& s = game->renderer().stats();
+        drawCalls += s.drawCalls;
+        stateChanges += s.stateChanges;
+        ++frame;
+    }
+    double median = Median(times), p95 = Percentile(times, 0.95);
+    state.counters["median_ms"] = median * 1e3;
+    state.counters["p95_ms"] = p95 * 1e3;
+    state.counters["draw_calls"] = drawCalls / frame;
+    state.counters["state_changes"] = stateChanges / frame;
+    state.counters["allocs_per_frame"] = double(allocations) / frame;
+    std::printf("Level 1 frame at 540x960 (%s): median %.2f ms (%.0f fps), 95th percentile %.2f ms "
+                "(%.0f fps); %.0f draw calls, %.0f state changes, %.2f heap allocations a frame\n",
+                game->window().rendererName().c_str(), median * 1e3, 1 / median, p95 * 1e3,
+                1 / p95, drawCalls / frame, stateChanges / frame, double(allocations) / frame);
+}
+BENCHMARK(BM_LevelOneFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zapper
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--bare-first-frame") == 0)
+        return zapper::BareFirstFrame();
+    if (argc > 1 && std::strcmp(argv[1], "--game-first-frame") == 0)
+        return zapper::GameFirstFrame();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

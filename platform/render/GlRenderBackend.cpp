@@ -1,0 +1,469 @@
+#include "platform/render/GlRenderBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/render/DrawList2D.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
+
+namespace zapper {
+
+namespace {
+
+// Written once for both dialects: only the first line differs.
+const char* const kDesktopHeader = "#version 330 core\n";
+const char* const kEsHeader = "#version 300 es\nprecision mediump float;\n";
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMvp;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    gl_Position = uMvp * vec4(aPosition, 1.0);
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+}
+)";
+
+// "Standard": one directional light plus ambient; "Unlit/Texture": the
+// texture times the colour. A mesh without normals faces the light.
+const char* const kMeshFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform float uLit;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * uColor;
+    if (uLit > 0.5) {
+        float len2 = dot(vNormal, vNormal);
+        float facing = len2 > 1e-8 ? max(dot(vNormal * inversesqrt(len2), uToLight), 0.0) : 1.0;
+        c.rgb *= uAmbient + uLightColor * facing;
+    }
+    fragColor = c;
+}
+)";
+
+const char* const kScreenVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+const char* const kScreenFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+static_assert(sizeof(Vertex2D) == 8 * sizeof(float), "Vertex2D is uploaded as it is");
+
+// Tells a backend's own resources from those of an earlier one (an asset
+// can outlive a context: the font atlas lives for the process).
+struct Owner {};
+
+struct GlMesh final : GpuResource {
+    std::weak_ptr<Owner> owner;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    ~GlMesh() override {
+        if (owner.expired()) return;  // the context went with its backend
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+    }
+};
+
+struct GlTexture final : GpuResource {
+    std::weak_ptr<Owner> owner;
+    GLuint id = 0;
+    int width = 0, height = 0;
+    ~GlTexture() override {
+        if (!owner.expired()) glDeleteTextures(1, &id);
+    }
+};
+
+GLuint Compile(GLenum kind, const char* header, const char* body, std::string& error) {
+    GLuint shader = glCreateShader(kind);
+    const char* sources[2] = {header, body};
+    glShaderSource(shader, 2, sources, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("shader does not compile: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* header, const char* vertex, const char* fragment, std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, header, vertex, error);
+    if (!vs) return 0;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, header, fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("shaders do not link: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+}  // namespace
+
+struct GlRenderBackend::State {
+    std::shared_ptr<Owner> owner = std::make_shared<Owner>();
+    RenderStats stats;
+    RenderFrame frame;
+
+    GLuint meshProgram = 0, screenProgram = 0;
+    GLint uMvp = -1, uNormalMatrix = -1, uColor = -1, uLit = -1, uToLight = -1, uLightColor = -1,
+          uAmbient = -1, uMeshTexture = -1;
+    GLint uScreen = -1, uScreenTexture = -1;
+    GLuint white = 0;
+    GLuint screenVao = 0, screenVbo = 0, screenIbo = 0;
+    size_t screenVboBytes = 0, screenIboBytes = 0;
+
+    // What is bound, so that a frame only switches what it must.
+    GLuint boundProgram = 0, boundTexture = 0, boundVao = 0;
+    int blend = -1, depthWrite = -1, depthTest = -1, cull = -1;
+
+    void UseProgram(GLuint p) {
+        if (p == boundProgram) return;
+        glUseProgram(p);
+        boundProgram = p;
+        ++stats.stateChanges;
+    }
+    void BindTexture(GLuint t) {
+        if (t == boundTexture) return;
+        glBindTexture(GL_TEXTURE_2D, t);
+        boundTexture = t;
+        ++stats.stateChanges;
+    }
+    void BindVao(GLuint v) {
+        if (v == boundVao) return;
+        glBindVertexArray(v);
+        boundVao = v;
+        ++stats.stateChanges;
+    }
+    void Toggle(int& current, bool on, GLenum cap) {
+        if (current == int(on)) return;
+        on ? glEnable(cap) : glDisable(cap);
+        current = on;
+        ++stats.stateChanges;
+    }
+    void DepthWrite(bool on) {
+        if (depthWrite == int(on)) return;
+        glDepthMask(on ? GL_TRUE : GL_FALSE);
+        depthWrite = on;
+        ++stats.stateChanges;
+    }
+
+    GlMesh* MeshOf(const Mesh& m);
+    GLuint TextureOf(const Texture* t);
+};
+
+GlMesh* GlRenderBackend::State::MeshOf(const Mesh& cm) {
+    // The GPU copy is a cache the asset carries; filling it does not change the mesh.
+    Mesh& m = const_cast<Mesh&>(cm);
+    auto* gm = dynamic_cast<GlMesh*>(m.gpu.resource.get());
+    if (gm && gm->owner.lock() != owner) gm = nullptr;
+    if (gm && m.gpu.uploadedVersion == m.version) return gm;
+    if (!gm) {
+        auto made = std::make_unique<GlMesh>();
+        made->owner = owner;
+        glGenVertexArrays(1, &made->vao);
+        glGenBuffers(1, &made->vbo);
+        glGenBuffers(1, &made->ibo);
+        gm = made.get();
+        m.gpu.resource = std::move(made);
+    }
+    const size_t n = m.vertices.size();
+    std::vector<float> data(n * 8, 0.0f);
+    for (size_t i = 0; i < n; ++i) {
+        float* v = &data[i * 8];
+        v[0] = m.vertices[i].x, v[1] = m.vertices[i].y, v[2] = m.vertices[i].z;
+        if (i < m.normals.size())
+            v[3] = m.normals[i].x, v[4] = m.normals[i].y, v[5] = m.normals[i].z;
+        if (i < m.uv.size()) v[6] = m.uv[i].x, v[7] = m.uv[i].y;
+    }
+    // Indices past the vertices would read outside the buffer: drop those triangles.
+    std::vector<uint32_t> indices;
+    indices.reserve(m.triangles.size());
+    for (size_t t = 0; t + 2 < m.triangles.size(); t += 3)
+        if (m.triangles[t] < n && m.triangles[t + 1] < n && m.triangles[t + 2] < n)
+            indices.insert(indices.end(), {m.triangles[t], m.triangles[t + 1], m.triangles[t + 2]});
+    BindVao(gm->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gm->vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm->ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
+    gm->indexCount = GLsizei(indices.size());
+    m.gpu.uploadedVersion = m.version;
+    ++stats.uploads;
+    return gm;
+}
+
+GLuint GlRenderBackend::State::TextureOf(const Texture* ct) {
+    if (!ct || ct->width <= 0 || ct->height <= 0 ||
+        ct->pixels.size() < size_t(ct->width) * size_t(ct->height) * 4)
+        return white;
+    Texture& t = const_cast<Texture&>(*ct);
+    auto* gt = dynamic_cast<GlTexture*>(t.gpu.resource.get());
+    if (gt && gt->owner.lock() != owner) gt = nullptr;
+    if (gt && t.gpu.uploadedVersion == t.version) return gt->id;
+    if (!gt) {
+        auto made = std::make_unique<GlTexture>();
+        made->owner = owner;
+        glGenTextures(1, &made->id);
+        gt = made.get();
+        t.gpu.resource = std::move(made);
+    }
+    BindTexture(gt->id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Rows go up top row first, so texture coordinate v = 0 is the top row.
+    if (gt->width == t.width && gt->height == t.height) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        t.pixels.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gt->width = t.width;
+        gt->height = t.height;
+    }
+    t.gpu.uploadedVersion = t.version;
+    ++stats.uploads;
+    return gt->id;
+}
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error, bool es) {
+    const char* header = es ? kEsHeader : kDesktopHeader;
+    auto s = std::make_unique<State>();
+    s->meshProgram = Link(header, kMeshVertex, kMeshFragment, error);
+    if (!s->meshProgram) return nullptr;
+    s->screenProgram = Link(header, kScreenVertex, kScreenFragment, error);
+    if (!s->screenProgram) {
+        glDeleteProgram(s->meshProgram);
+        return nullptr;
+    }
+    GLuint p = s->meshProgram;
+    s->uMvp = glGetUniformLocation(p, "uMvp");
+    s->uNormalMatrix = glGetUniformLocation(p, "uNormalMatrix");
+    s->uColor = glGetUniformLocation(p, "uColor");
+    s->uLit = glGetUniformLocation(p, "uLit");
+    s->uToLight = glGetUniformLocation(p, "uToLight");
+    s->uLightColor = glGetUniformLocation(p, "uLightColor");
+    s->uAmbient = glGetUniformLocation(p, "uAmbient");
+    s->uMeshTexture = glGetUniformLocation(p, "uTexture");
+    s->uScreen = glGetUniformLocation(s->screenProgram, "uScreen");
+    s->uScreenTexture = glGetUniformLocation(s->screenProgram, "uTexture");
+    glUseProgram(s->meshProgram);
+    glUniform1i(s->uMeshTexture, 0);
+    glUseProgram(s->screenProgram);
+    glUniform1i(s->uScreenTexture, 0);
+    glUseProgram(0);
+
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &s->white);
+    glBindTexture(GL_TEXTURE_2D, s->white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    glGenVertexArrays(1, &s->screenVao);
+    glGenBuffers(1, &s->screenVbo);
+    glGenBuffers(1, &s->screenIbo);
+    glBindVertexArray(s->screenVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s->screenVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->screenIbo);
+    const GLsizei stride = sizeof(Vertex2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex2D, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex2D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex2D, color)));
+    glBindVertexArray(0);
+
+    glActiveTexture(GL_TEXTURE0);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // meshes wind clockwise seen from their drawn side (Mesh.h)
+    glCullFace(GL_BACK);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
+        return nullptr;
+    }
+    return std::unique_ptr<GlRenderBackend>(new GlRenderBackend(std::move(s)));
+}
+
+GlRenderBackend::GlRenderBackend(std::unique_ptr<State> state) : s_(std::move(state)) {}
+
+GlRenderBackend::~GlRenderBackend() {
+    glDeleteProgram(s_->meshProgram);
+    glDeleteProgram(s_->screenProgram);
+    glDeleteTextures(1, &s_->white);
+    glDeleteVertexArrays(1, &s_->screenVao);
+    glDeleteBuffers(1, &s_->screenVbo);
+    glDeleteBuffers(1, &s_->screenIbo);
+}
+
+const RenderStats& GlRenderBackend::stats() const {
+    return s_->stats;
+}
+
+void GlRenderBackend::BeginFrame(const RenderFrame& frame) {
+    State& s = *s_;
+    s.stats = {};
+    s.frame = frame;
+    glViewport(0, 0, frame.width, frame.height);
+    s.DepthWrite(true);  // the clear honours the depth mask
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.Toggle(s.depthTest, true, GL_DEPTH_TEST);
+    s.Toggle(s.cull, true, GL_CULL_FACE);
+    s.Toggle(s.blend, false, GL_BLEND);
+    s.UseProgram(s.meshProgram);
+    Vector3 toLight = -frame.lightDirection;
+    glUniform3f(s.uToLight, toLight.x, toLight.y, toLight.z);
+    glUniform3f(s.uLightColor, frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
+    glUniform3f(s.uAmbient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+}
+
+void GlRenderBackend::DrawMesh(const MeshDraw& d) {
+    State& s = *s_;
+    if (!d.mesh) return;
+    GlMesh* gm = s.MeshOf(*d.mesh);
+    if (!gm || gm->indexCount == 0) return;
+    GLuint texture = s.TextureOf(d.texture);
+    s.UseProgram(s.meshProgram);
+    s.Toggle(s.blend, d.transparent, GL_BLEND);
+    s.DepthWrite(!d.transparent);
+    s.BindTexture(texture);
+    s.BindVao(gm->vao);
+    glUniformMatrix4fv(s.uMvp, 1, GL_FALSE, d.mvp.m);
+    glUniformMatrix3fv(s.uNormalMatrix, 1, GL_FALSE, d.normalMatrix);
+    glUniform4f(s.uColor, d.color.r, d.color.g, d.color.b, d.color.a);
+    glUniform1f(s.uLit, d.lit ? 1.0f : 0.0f);
+    glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++s.stats.drawCalls;
+    s.stats.trianglesDrawn += gm->indexCount / 3;
+}
+
+void GlRenderBackend::DrawScreen(const DrawList2D& list) {
+    State& s = *s_;
+    if (list.commands.empty() || list.vertices.empty()) return;
+    s.UseProgram(s.screenProgram);
+    glUniform2f(s.uScreen, float(s.frame.width), float(s.frame.height));
+    s.Toggle(s.depthTest, false, GL_DEPTH_TEST);
+    s.Toggle(s.cull, false, GL_CULL_FACE);
+    s.Toggle(s.blend, true, GL_BLEND);
+    s.DepthWrite(false);
+    s.BindVao(s.screenVao);
+    // The buffers grow to the largest frame seen, then are only rewritten.
+    size_t vbytes = list.vertices.size() * sizeof(Vertex2D);
+    size_t ibytes = list.indices.size() * sizeof(uint32_t);
+    glBindBuffer(GL_ARRAY_BUFFER, s.screenVbo);
+    if (vbytes > s.screenVboBytes) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vbytes), list.vertices.data(), GL_DYNAMIC_DRAW);
+        s.screenVboBytes = vbytes;
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), list.vertices.data());
+    }
+    if (ibytes > s.screenIboBytes) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ibytes), list.indices.data(),
+                     GL_DYNAMIC_DRAW);
+        s.screenIboBytes = ibytes;
+    } else {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), list.indices.data());
+    }
+    for (const DrawCommand2D& c : list.commands) {
+        if (c.indexCount == 0 || size_t(c.firstIndex) + c.indexCount > list.indices.size())
+            continue;
+        s.BindTexture(s.TextureOf(c.texture));
+        glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(size_t(c.firstIndex) * sizeof(uint32_t)));
+        ++s.stats.drawCalls;
+        s.stats.trianglesDrawn += int(c.indexCount / 3);
+    }
+}
+
+void GlRenderBackend::EndFrame() {
+    glFlush();
+}
+
+void GlRenderBackend::ReadPixels(int width, int height, unsigned char* out) const {
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    // OpenGL reads bottom row first; pictures are stored top row first.
+    const size_t row = size_t(width) * 4;
+    std::vector<unsigned char> swap(row);
+    for (int y = 0; y < height / 2; ++y) {
+        unsigned char* a = out + size_t(y) * row;
+        unsigned char* b = out + size_t(height - 1 - y) * row;
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+}
+
+}  // namespace zapper

@@ -1,0 +1,65 @@
+#pragma once
+// What the Renderer asks of a graphics API, one frame at a time:
+//
+// 1. BeginFrame(frame): clear to the camera's background, take the view and
+//    the light for the frame.
+// 2. DrawMesh(item) for every opaque item, then for every transparent one
+//    (already sorted far to near by the Renderer).
+// 3. DrawScreen(list): the screen-space triangles, last, in order.
+// 4. EndFrame(): finish the picture (the front end presents it).
+//
+// A backend keeps its own copies of meshes and textures in their GpuSlot
+// (GpuResource.h) and uploads again when an asset's version changes. Items
+// whose mesh or texture cannot be made are skipped, never a crash. Two
+// backends: GlRenderBackend (OpenGL 3.3 core, within what OpenGL ES 3.0
+// offers) and NullRenderBackend (headless: records what would be drawn).
+#include <cstdint>
+
+#include "platform/core/Math.h"
+#include "platform/render/Matrix4.h"
+
+namespace zapper {
+
+struct Mesh;
+struct Texture;
+class DrawList2D;
+
+struct RenderFrame {
+    int width = 1, height = 1;  // pixels
+    Color clearColor;
+    Matrix4 viewProjection;
+    Vector3 lightDirection{0, -1, 0};   // world, the way the light travels (unit)
+    Color lightColor = Color::white();  // intensity included
+    Color ambient{0.4f, 0.4f, 0.4f, 1};
+};
+
+struct MeshDraw {
+    const Mesh* mesh = nullptr;
+    const Texture* texture = nullptr;  // null: plain colour
+    Color color = Color::white();
+    bool lit = true;                                      // "Standard"; false for "Unlit/Texture"
+    bool transparent = false;                             // alpha blended, no depth writes
+    Matrix4 model;                                        // local to world
+    Matrix4 mvp;                                          // local to clip
+    float normalMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // local to world normals, column-major
+};
+
+// Counted per frame, from BeginFrame.
+struct RenderStats {
+    int drawCalls = 0;     // meshes and screen batches sent to the GPU
+    int stateChanges = 0;  // program, texture, vertex array, blend and depth-write switches
+    int uploads = 0;       // meshes and textures sent (again) this frame
+    int trianglesDrawn = 0;
+};
+
+class RenderBackend {
+  public:
+    virtual ~RenderBackend() = default;
+    virtual void BeginFrame(const RenderFrame& frame) = 0;
+    virtual void DrawMesh(const MeshDraw& item) = 0;
+    virtual void DrawScreen(const DrawList2D& list) = 0;
+    virtual void EndFrame() = 0;
+    virtual const RenderStats& stats() const = 0;
+};
+
+}  // namespace zapper

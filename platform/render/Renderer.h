@@ -1,0 +1,71 @@
+#pragma once
+// The render engine module: in the frame's last phase (EndFrame) it draws,
+// through its backend, every enabled MeshRenderer and Text3D on an active
+// object whose layer the main camera sees, lit by the first Light (or the default one,
+// Light.h), then the screen-space draw list (DrawList2D) over it.
+//
+// - Opaque items go first in the order they were enabled; transparent ones
+//   (material colour alpha below 1, and texts) follow, far to near from the
+//   camera.
+// - With no main camera the frame is cleared to black and only the screen
+//   list is drawn.
+// - Add the renderer to the world after the modules that fill the screen
+//   list (the canvas) and before the first scene loads: renderers and lights
+//   sign in when they are enabled.
+// - A steady frame allocates nothing: the lists keep their capacity.
+#include <memory>
+#include <vector>
+
+#include "platform/core/EngineModule.h"
+#include "platform/core/Handle.h"
+#include "platform/render/RenderBackend.h"
+
+namespace zapper {
+
+class MeshRenderer;
+class Light;
+class Text3D;
+class World;
+
+class Renderer final : public EngineModule {
+  public:
+    explicit Renderer(std::unique_ptr<RenderBackend> backend);
+    ~Renderer() override;
+
+    // The world's renderer, or null when it has none (plain headless runs).
+    static Renderer* Of(World& world);
+
+    void EndFrame(World& world) override;
+
+    RenderBackend& backend() { return *backend_; }
+    const RenderStats& stats() const { return backend_->stats(); }
+    // Mesh items drawn in the last frame (opaque and transparent).
+    int lastItemCount() const { return lastItemCount_; }
+
+    // Called by the components as they are enabled and disabled.
+    void Add(MeshRenderer& r);
+    void Remove(MeshRenderer& r);
+    void Add(Light& l);
+    void Remove(Light& l);
+    void Add(Text3D& t);
+    void Remove(Text3D& t);
+
+  private:
+    struct Sorted {
+        float depth;  // along the camera's forward axis
+        int index;    // into items_
+    };
+    void Gather(World& world, const Matrix4& viewProjection, Vector3 cameraPosition,
+                Vector3 cameraForward, unsigned cullingMask);
+    void ApplyLight(RenderFrame& frame) const;
+
+    std::unique_ptr<RenderBackend> backend_;
+    std::vector<Ref<MeshRenderer>> renderers_;
+    std::vector<Ref<Light>> lights_;
+    std::vector<Ref<Text3D>> texts_;
+    std::vector<MeshDraw> items_;
+    std::vector<Sorted> transparent_;
+    int lastItemCount_ = 0;
+};
+
+}  // namespace zapper

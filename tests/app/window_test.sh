@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The window front end from the shell: a window that cannot open says so in
+# one line, names the headless mode and exits with 1; a screenshot needs no
+# display.
+set -u
+zapper=$1
+failures=0
+check() {  # check NAME EXPECTED_STATUS PATTERN -- COMMAND...
+    local name=$1 want=$2 pattern=$3
+    shift 4
+    local out status
+    out=$("$@" 2>&1)
+    status=$?
+    if [ "$status" -ne "$want" ] || ! grep -q -- "$pattern" <<<"$out"; then
+        echo "FAIL $name: status $status (want $want), output:"
+        echo "$out" | head -20
+        failures=$((failures + 1))
+    else
+        echo "ok   $name"
+    fi
+}
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
+
+check no-display 1 "cannot open a window: no display.*zapper --headless" -- \
+    "${nodisplay[@]}" "$zapper" --frames 1 --data-dir "$data"
+check no-opengl 1 "cannot open a window: .*zapper --headless" -- \
+    env SDL_VIDEODRIVER=dummy "$zapper" --frames 1 --data-dir "$data"
+lines=$(env SDL_VIDEODRIVER=dummy "$zapper" --frames 1 --data-dir "$data" 2>&1 | grep -c zapper)
+if [ "$lines" -ne 1 ]; then
+    echo "FAIL one-line: $lines lines name zapper"
+    failures=$((failures + 1))
+else
+    echo "ok   one-line"
+fi
+check bad-size 2 "--size needs WIDTHxHEIGHT" -- "$zapper" --size 540by960
+check screenshot-and-headless 2 "do not go together" -- "$zapper" --headless --screenshot x.png
+check screenshot-without-display 0 "wrote $data/shot.png (54x96" -- \
+    "${nodisplay[@]}" "$zapper" --screenshot "$data/shot.png" --scene "Level 1" --frames 2 \
+    --size 54x96 --data-dir "$data"
+check screenshot-is-png 0 "PNG" -- head -c 4 "$data/shot.png"
+check screenshot-unwritable 1 "cannot write $data/none/shot.png" -- \
+    "$zapper" --screenshot "$data/none/shot.png" --frames 1 --data-dir "$data"
+exit $failures
