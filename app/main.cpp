@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AnalyticsCommand.h"
 #include "app/CommandLine.h"
 #include "app/FrontEnd.h"
 #include "app/Headless.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "save")
         return zapper::RunSaveCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "analytics")
+        return zapper::RunAnalyticsCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     auto parsed = zapper::ParseCommandLine(args);
     if (auto* error = std::get_if<zapper::UsageError>(&parsed)) {
         std::fprintf(stderr, "zapper: %s\n(see zapper --help)\n", error->message.c_str());

@@ -178,12 +178,12 @@ void SimulatedAdNetwork::Show(AdFormat format, const std::string& unit) {
     if (plan.outcome == AdShowOutcome::DisplayFailed)
         return fail(AdErrorCode::AdDisplayFailed, "the ad could not be displayed");
 
-    double duration = format == AdFormat::Rewarded ? settings_.rewardedSeconds
-                                                   : settings_.interstitialSeconds;
+    double duration =
+        format == AdFormat::Rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
     double closeAt = duration;
     if (plan.outcome == AdShowOutcome::ClosedEarly)
-        closeAt = plan.closeAfter >= 0 ? std::min(plan.closeAfter, duration * 0.999)
-                                       : duration * 0.5;
+        closeAt =
+            plan.closeAfter >= 0 ? std::min(plan.closeAfter, duration * 0.999) : duration * 0.5;
     shown_ = ShownAd{format, unit, 0, duration, closeAt};
     shownNetwork_ = u.network;
 
@@ -203,10 +203,18 @@ void SimulatedAdNetwork::QueueRevenue(AdFormat format, const std::string& unit,
     revenue_[Index(format)] += paid;
     AdEvent e;
     switch (format) {
-        case AdFormat::Interstitial: e.kind = AdEventKind::InterstitialRevenuePaid; break;
-        case AdFormat::Rewarded: e.kind = AdEventKind::RewardedRevenuePaid; break;
-        case AdFormat::Banner: e.kind = AdEventKind::BannerRevenuePaid; break;
-        case AdFormat::MRec: e.kind = AdEventKind::MRecRevenuePaid; break;
+        case AdFormat::Interstitial:
+            e.kind = AdEventKind::InterstitialRevenuePaid;
+            break;
+        case AdFormat::Rewarded:
+            e.kind = AdEventKind::RewardedRevenuePaid;
+            break;
+        case AdFormat::Banner:
+            e.kind = AdEventKind::BannerRevenuePaid;
+            break;
+        case AdFormat::MRec:
+            e.kind = AdEventKind::MRecRevenuePaid;
+            break;
     }
     e.adUnitId = unit;
     e.info = InfoFor(format, unit, network, paid);
@@ -231,8 +239,7 @@ void SimulatedAdNetwork::Finish(bool earned) {
         Queue(0, std::move(reward));
     }
     AdEvent hidden;
-    hidden.kind =
-        Kind(ad.format, AdEventKind::InterstitialHidden, AdEventKind::RewardedHidden);
+    hidden.kind = Kind(ad.format, AdEventKind::InterstitialHidden, AdEventKind::RewardedHidden);
     hidden.adUnitId = ad.unit;
     hidden.info = info;
     Queue(0, std::move(hidden));
@@ -319,7 +326,8 @@ void SimulatedAdNetwork::Pump(double unscaledDelta) {
     for (auto& [unit, b] : banners_) {
         if (!b.visible) continue;
         b.sinceImpression += std::max(0.0, unscaledDelta);
-        if (settings_.bannerRefreshSeconds > 0 && b.sinceImpression >= settings_.bannerRefreshSeconds) {
+        if (settings_.bannerRefreshSeconds > 0 &&
+            b.sinceImpression >= settings_.bannerRefreshSeconds) {
             b.sinceImpression = 0;
             QueueRevenue(AdFormat::Banner, unit, kNetworks[0]);
         }
@@ -348,15 +356,20 @@ void SimulatedAdNetwork::Pump(double unscaledDelta) {
 
 void SimulatedAdNetwork::Deliver(const Pending& p) {
     switch (p.effect) {
-        case Pending::Effect::Initialize: initialized_ = true; break;
+        case Pending::Effect::Initialize:
+            initialized_ = true;
+            break;
         case Pending::Effect::LoadFilled: {
             Unit& u = units_[p.event.adUnitId];
             u.state = UnitState::Ready;
             u.network = p.event.info.networkName;
             break;
         }
-        case Pending::Effect::LoadFailed: units_[p.event.adUnitId].state = UnitState::Idle; break;
-        case Pending::Effect::None: break;
+        case Pending::Effect::LoadFailed:
+            units_[p.event.adUnitId].state = UnitState::Idle;
+            break;
+        case Pending::Effect::None:
+            break;
     }
     AdEvent compact;
     compact.kind = p.event.kind;
@@ -364,6 +377,17 @@ void SimulatedAdNetwork::Deliver(const Pending& p) {
     compact.errorCode = p.event.errorCode;
     compact.reward = p.event.reward;
     compact.configuration = p.event.configuration;
+    // Revenue reports carry their ad-info record in both forms.
+    switch (p.event.kind) {
+        case AdEventKind::InterstitialRevenuePaid:
+        case AdEventKind::RewardedRevenuePaid:
+        case AdEventKind::BannerRevenuePaid:
+        case AdEventKind::MRecRevenuePaid:
+            compact.info = p.event.info;
+            break;
+        default:
+            break;
+    }
     // Handlers subscribed while delivering hear the next event, not this one.
     size_t count = handlers_.size();
     for (size_t i = 0; i < count; ++i) {

@@ -32,8 +32,8 @@ struct SimulatedAdNetworkSettings {
     double initLatency = 0.3;      // seconds from Initialize to Initialized
     double loadLatencyMin = 0.4;   // seconds from a load to its outcome
     double loadLatencyMax = 1.5;
-    double interstitialSeconds = 5;  // how long an interstitial stays up
-    double rewardedSeconds = 15;     // how long a rewarded ad must run to earn its reward
+    double interstitialSeconds = 5;    // how long an interstitial stays up
+    double rewardedSeconds = 15;       // how long a rewarded ad must run to earn its reward
     double bannerRefreshSeconds = 30;  // a banner pays one impression per refresh while shown
     bool autoClose = true;             // a shown ad closes itself at the end of its duration
 };
@@ -92,6 +92,7 @@ class SimulatedAdNetwork final : public AdService {
         double sinceImpression = 0;
     };
     const Banner* banner(const std::string& unit) const;
+    const std::map<std::string, Banner>& banners() const { return banners_; }
     const std::string& sdkKey() const { return sdkKey_; }
     const std::string& userId() const { return userId_; }
     int impressions(AdFormat format) const { return impressions_[static_cast<int>(format)]; }
