@@ -39,12 +39,14 @@ class AdWorld : public FlowTest {
         net = n.get();
         Ads::SetService(std::move(n));
         AddAdModule(world);
+        Analytics::SetLevelSource([] { return GameManager::levelIndex; });
         ADS::interstitialBtnName.clear();
         ADS::rewardedBtnName.clear();
         ADS::idSkin = 0;
     }
     ~AdWorld() override {
         Ads::SetService(nullptr);
+        Analytics::SetLevelSource({});
         Analytics::Close();
         Attribution::Reset();
         Time::SetTimeScale(1);
