@@ -148,3 +148,24 @@ TEST_F(FullRun, TheSdkKeyReachesTheServiceAndNoLogPrintoutStoreOrExport) {
 
 }  // namespace
 }  // namespace zapper::testing
+
+namespace zapper::testing {
+namespace {
+
+TEST(AnalyticsCommand, ABadCommandLineSaysWhatIsWrongAndExitsWithTwo) {
+    EXPECT_EQ(RunAnalyticsCommand({}), 2);
+    EXPECT_EQ(RunAnalyticsCommand({"bogus"}), 2);
+    EXPECT_EQ(RunAnalyticsCommand({"export"}), 2);
+    EXPECT_EQ(RunAnalyticsCommand({"summary", "extra"}), 2);
+    EXPECT_EQ(RunAnalyticsCommand({"--data-dir"}), 2);
+    TempFolder empty;
+    // No store yet: an empty summary, not an error; an unwritable export is one.
+    EXPECT_EQ(RunAnalyticsCommand({"--data-dir", empty.path().string(), "summary"}), 0);
+    EXPECT_EQ(RunAnalyticsCommand({"--data-dir", empty.path().string(), "export",
+                                   (empty.path() / "no" / "such" / "dir.csv").string()}),
+              1);
+    SetDataDirectory({});
+}
+
+}  // namespace
+}  // namespace zapper::testing
