@@ -169,3 +169,33 @@ TEST(AnalyticsCommand, ABadCommandLineSaysWhatIsWrongAndExitsWithTwo) {
 
 }  // namespace
 }  // namespace zapper::testing
+
+namespace zapper::testing {
+namespace {
+
+TEST_F(FullRun, AMalformedSettingTurnsTheAdsOffAndPlayGoesOn) {
+    ::setenv("ZAPPER_REWARDED_AD_UNIT_ID", "not-hex", 1);
+    CapturingLogSink log;
+    {
+        World world(ZAPPER_CONTENT_DIR);
+        Options options;
+        options.headless = true;
+        ASSERT_TRUE(ConfigureEngine(world, options));
+        EXPECT_EQ(Ads::Service(), nullptr);
+        ASSERT_TRUE(world.LoadFirstScene("Load", &Bootstrapper::Execute));
+        Run(world, 3);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "Level 1");
+        FindObjectOfType<ADS>()->ShowRewardedAdSkipBtn();
+        FindObjectOfType<ADS>()->ShowInterstitialRetryBtn();
+        Run(world, 1);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "Level 1");  // replayed at once
+    }
+    ::unsetenv("ZAPPER_REWARDED_AD_UNIT_ID");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "ZAPPER_REWARDED_AD_UNIT_ID"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "ads are off"));
+    EXPECT_EQ(log.Count(LogLevel::Info, "Ad not ready"), 2);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Retry Level"), 1);
+}
+
+}  // namespace
+}  // namespace zapper::testing

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/save/DataDirectory.h"
@@ -149,6 +150,38 @@ TEST(AnalyticsClient, AStoreThatCannotOpenIsReportedOnceAndPlayGoesOn) {
     EXPECT_EQ(errors, 1);
     Analytics::Close();
     Attribution::Reset();
+    SetDataDirectory({});
+}
+
+}  // namespace
+}  // namespace zapper::testing
+
+namespace zapper::testing {
+namespace {
+
+TEST(AnalyticsClient, TheDependencyCheckCompletesOnAWorkerAndItsHandlerRunsOnTheMainThread) {
+    TempFolder dir;
+    SetDataDirectory(dir.path());
+    Analytics::Close();
+    std::thread::id ranOn;
+    int calls = 0;
+    DependencyStatus heard = DependencyStatus::UnavailableOther;
+    Analytics::CheckAndFixDependenciesAsync([&](DependencyStatus s) {
+        ++calls;
+        heard = s;
+        ranOn = std::this_thread::get_id();
+    });
+    Analytics::WaitForChecks();
+    EXPECT_EQ(calls, 0);  // done, but not handed over yet
+    EXPECT_EQ(Analytics::DefaultInstance(), nullptr);
+    Analytics::DeliverCompletions();
+    Analytics::DeliverCompletions();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(heard, DependencyStatus::Available);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    ASSERT_NE(Analytics::DefaultInstance(), nullptr);
+    EXPECT_EQ(Analytics::DefaultInstance()->storeFile, Analytics::StoreFileIn(dir.path()).string());
+    Analytics::Close();
     SetDataDirectory({});
 }
 
