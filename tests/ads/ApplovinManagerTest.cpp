@@ -1,5 +1,5 @@
 // The mediation manager and its facade over the simulated network: start-up,
-// the uncapped-looking but bounded retry, the game paused while an ad is up
+// the doubling retry and its bound, the game paused while an ad is up
 // (the ad itself ending on real time), rewarded callbacks, the banner and
 // revenue reports turned into analytics events.
 #include <gtest/gtest.h>
