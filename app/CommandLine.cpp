@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdint>
+#include <string>
 
 namespace zapper {
 
@@ -17,16 +19,21 @@ const char* UsageText() {
            "\n"
            "Options:\n"
            "  --scene NAME         first scene to load (default \"Load\")\n"
-           "  --frames N           frames to run (default 600)\n"
-           "  --frame-time S       seconds per frame (default 1/60)\n"
-           "  --seed S             seed of the random generator (default 1)\n"
+           "  --frames N           frames to run, 0 to 10000000 (default 600)\n"
+           "  --frame-time S       seconds per frame, above 0 and at most 1 (default 1/60)\n"
+           "  --seed S             seed of the random generator, 0 to 18446744073709551615\n"
+           "                       (default 1)\n"
            "  --data-dir DIR       where saves live (default $XDG_DATA_HOME/zapper)\n"
            "  --content-dir DIR    scenes and templates (default: the installed content/)\n"
            "  --state-hash         print a hash of the world after the last frame\n"
            "  --size WxH           window or picture size in pixels (default 540x960)\n"
            "  --fullscreen         fill the screen (window only)\n"
            "\n"
-           "The window plays until it is closed; --frames limits it only when given.\n";
+           "The window plays until it is closed; --frames limits it only when given.\n"
+           "\n"
+           "Exit status: 0 done, 1 the game cannot start (its content did not load),\n"
+           "2 a bad flag or value, 3 a damaged or foreign save, 4 a file that cannot be\n"
+           "read or written.\n";
 }
 
 namespace {
@@ -70,15 +77,18 @@ std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string
             if (!value(v) || v.empty()) return UsageError{"--scene needs a scene name"};
             o.scene = v;
         } else if (a == "--frames") {
-            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)
-                return UsageError{"--frames needs a whole number of at least 0, got '" + v + "'"};
+            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0 || o.frames > kMaxFrames)
+                return UsageError{"--frames needs a whole number from 0 to " +
+                                  std::to_string(kMaxFrames) + ", got '" + v + "'"};
             o.framesGiven = true;
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed))
-                return UsageError{"--seed needs a whole number of at least 0, got '" + v + "'"};
+                return UsageError{"--seed needs a whole number from 0 to " +
+                                  std::to_string(UINT64_MAX) + ", got '" + v + "'"};
         } else if (a == "--frame-time") {
             if (!value(v) || !ParseNumber(v, o.frameTime) || !(o.frameTime > 0) || o.frameTime > 1)
-                return UsageError{"--frame-time needs seconds between 0 and 1, got '" + v + "'"};
+                return UsageError{"--frame-time needs seconds above 0 and at most 1, got '" + v +
+                                  "'"};
         } else if (a == "--data-dir") {
             if (!value(v) || v.empty()) return UsageError{"--data-dir needs a folder"};
             o.dataDir = v;

@@ -1,6 +1,6 @@
 #pragma once
 // The executable's command line. Parsing never exits: it returns the options
-// or the message to print (with exit status 2).
+// or the message to print (with kExitUsage).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +8,9 @@
 #include <vector>
 
 namespace zapper {
+
+// About 46 hours of play at 60 frames a second.
+inline constexpr int kMaxFrames = 10'000'000;
 
 struct Options {
     bool headless = false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/EngineSetup.h"
+#include "app/ExitStatus.h"
 #include "core/Bootstrapper.h"
 #include "core/GameManager.h"
 #include "platform/core/Log.h"
@@ -27,24 +28,24 @@ int RunHeadless(const Options& options) {
     if (options.dataDir) SetDataDirectory(*options.dataDir);
     Random::InitState(options.seed);
     World world(options.contentDir ? *options.contentDir : DefaultContentRoot());
-    if (!ConfigureEngine(world, options)) return 1;
+    if (!ConfigureEngine(world, options)) return kExitCannotStart;
 
     if (!world.LoadFirstScene(options.scene, &Bootstrapper::Execute)) {
         std::fprintf(
             stderr,
             "zapper: cannot start: the first scene \"%s\" did not load (see the log above)\n",
             options.scene.c_str());
-        return 1;
+        return kExitCannotStart;
     }
     if (!GameManager::intance) {
         std::fprintf(stderr,
                      "zapper: cannot start: no game manager (the \"GameManager\" template is "
                      "missing or broken)\n");
-        return 1;
+        return kExitCannotStart;
     }
     world.RunFrames(options.frames, options.frameTime);
     if (options.stateHash) std::printf("state-hash %016" PRIx64 "\n", HashWorldState(world));
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace zapper

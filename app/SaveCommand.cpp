@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ExitStatus.h"
 #include "core/SaveJson.h"
 #include "core/SaveRecords.h"
 #include "platform/save/NrbfReader.h"
@@ -22,39 +23,39 @@ int Usage(std::ostream& err) {
     err << "usage: zapper save show FILE    print the save in FILE as JSON\n"
            "       zapper save put FILE     replace FILE with the save given as JSON on "
            "standard input\n";
-    return 2;
+    return kExitUsage;
 }
 
 int Show(const std::string& file, std::ostream& out, std::ostream& err) {
     FileRead read = ReadWholeFile(file, kMaxBytes);
     if (read.status == FileRead::Status::NotFound) {
         err << "zapper save show: " << file << ": no such file\n";
-        return 1;
+        return kExitFileError;
     }
     if (read.status == FileRead::Status::Failed) {
         err << "zapper save show: " << file << ": " << read.error << "\n";
-        return 1;
+        return kExitFileError;
     }
     nrbf::ReadError error;
     std::optional<nrbf::Value> root = nrbf::Read(read.bytes, &error);
     if (!root) {
         err << "zapper save show: " << file << ": damaged at byte " << error.offset << ": "
             << error.reason << "\n";
-        return 1;
+        return kExitBadSave;
     }
     std::optional<SaveRecord> record = SaveRecordFromNrbf(*root);
     if (!record) {
         err << "zapper save show: " << file << ": not a level or player save (its root is "
             << DescribeRoot(*root) << ")\n";
-        return 1;
+        return kExitBadSave;
     }
     try {
         out << SaveToJson(*record).dump(2) << "\n";
     } catch (const nlohmann::json::exception& e) {
         err << "zapper save show: " << file << ": " << e.what() << "\n";
-        return 1;
+        return kExitBadSave;
     }
-    return 0;
+    return kExitOk;
 }
 
 // nlohmann's messages start with "[json.exception.parse_error.101] ".
@@ -73,30 +74,32 @@ int Put(const std::string& file, std::istream& in, std::ostream& err) {
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         text.append(chunk, static_cast<std::size_t>(in.gcount()));
         if (text.size() > kMaxBytes) {
-            err << prefix << "more than " << kMaxBytes << " bytes; " << file << " left unchanged\n";
-            return 1;
+            err << prefix << "more than " << kMaxBytes << " bytes (the most a save takes); " << file
+                << " left unchanged\n";
+            return kExitBadSave;
         }
     }
     nlohmann::ordered_json json;
     try {
         json = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Any of the library's errors: broken syntax, a number too large for a double.
         err << prefix << WithoutTag(e.what()) << "; " << file << " left unchanged\n";
-        return 1;
+        return kExitBadSave;
     }
     std::string error;
     std::optional<SaveRecord> record = SaveFromJson(json, error);
     if (!record) {
         err << prefix << error << "; " << file << " left unchanged\n";
-        return 1;
+        return kExitBadSave;
     }
     std::optional<std::vector<std::uint8_t>> bytes = EncodeSave(*record);
     error = "the record is too large to encode";
     if (!bytes || !ReplaceWholeFile(file, *bytes, error)) {
         err << "zapper save put: " << file << ": " << error << "\n";
-        return 1;
+        return kExitFileError;
     }
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 // game wrote gives back the same bytes. For players' support and for testers
 // who need a save in a given state.
 //
-// Exit status: 0 done; 1 a damaged or foreign file, invalid JSON or a failed
-// write (the message names the file and the place; FILE is left as it was);
-// 2 a usage error.
+// Exit status (app/ExitStatus.h): 0 done; 2 a usage error; 3 a damaged or
+// foreign file, or invalid or too large JSON; 4 a file that cannot be read or
+// written. The message names the file and the place; FILE is left as it was.
 #include <iosfwd>
 #include <string>
 #include <vector>

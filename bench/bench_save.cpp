@@ -5,7 +5,12 @@
 //   EncodePlayer (encoding alone): the save should cost about the sync;
 // - LoadPlayer (read with a size bound, parse, bind) against PlainRead
 //   (open, read, close): aim within 2x; ParsePlayer is its share without
-//   the file calls.
+//   the file calls, ParsePlayerTree the general reader's tree and binding
+//   (what `zapper save show` uses) on the same bytes.
+// - AutoSaveFrames: the level configuration's auto-save in a running world
+//   (1/60 s frames, a save every 5 s): the worst frame across each auto-save,
+//   and the save's own time (on the writer thread) against a plain write and
+//   sync of the same bytes, measured in the same run.
 // Files go to the system's temporary folder; on a tmpfs, fsync costs nothing
 // and the write figures say little.
 #include <benchmark/benchmark.h>
@@ -13,14 +18,26 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/LevelConfig.h"
+#if __has_include("core/SaveDecoder.h")
+#include "core/SaveDecoder.h"
+#endif
 #include "core/SaveRecords.h"
 #include "core/SystemControll.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/save/DataDirectory.h"
 #include "platform/save/NrbfReader.h"
+#if __has_include("platform/save/SaveWriter.h")
+#include "platform/save/SaveWriter.h"
+#define ZAPPER_SAVE_WRITER 1
+#endif
 
 namespace zapper {
 namespace {
@@ -53,6 +70,69 @@ class BenchFolder {
   private:
     std::filesystem::path path_;
 };
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Seconds for one open, write, fsync and close of `bytes` at `path`.
+double PlainWriteSyncOnce(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const auto start = Clock::now();
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        if (::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size())) ::fsync(fd);
+        ::close(fd);
+    }
+    return Seconds(Clock::now() - start);
+}
+
+void AutoSaveFrames(benchmark::State& state) {
+    BenchFolder folder;
+    std::vector<double> plain;
+    double worstFrame = 0, frames = 0, frameTime = 0;
+    {
+        World world;
+        LevelConfig& config = world.CreateObject("GameManager").AddComponent<LevelConfig>();
+        config.autoSaveTime = 5;
+        constexpr int kFramesPerSave = 302;  // 5 s of 1/60 s frames, and the saving frame
+        for (auto _ : state) {
+            for (int i = 0; i < kFramesPerSave; ++i) {
+                const auto start = Clock::now();
+                world.Frame(1.0 / 60);
+                const double took = Seconds(Clock::now() - start);
+                worstFrame = std::max(worstFrame, took);
+                frameTime += took;
+                ++frames;
+            }
+            // The plain write and sync in the same run, between two saves.
+            state.PauseTiming();
+#ifdef ZAPPER_SAVE_WRITER
+            SystemControll::Flush();
+#endif
+            plain.push_back(
+                PlainWriteSyncOnce(folder.path() / "plain", *EncodeSave(LevelData(config))));
+            state.ResumeTiming();
+        }
+#ifdef ZAPPER_SAVE_WRITER
+        SystemControll::Flush();
+        const SaveWriter::Stats stats = SaveWriter::Of(world).stats();
+        const double save = stats.files ? Seconds(stats.busy) / double(stats.files) : 0;
+#else
+        // Written on the frame: the save is the worst frame less an average one.
+        const double save = worstFrame - frameTime / frames;
+#endif
+        double plainMean = 0;
+        for (double p : plain) plainMean += p;
+        plainMean /= double(plain.size());
+        state.counters["worst_frame_ms"] = worstFrame * 1e3;
+        state.counters["mean_frame_us"] = frameTime / frames * 1e6;
+        state.counters["save_write_ms"] = save * 1e3;
+        state.counters["plain_write_sync_ms"] = plainMean * 1e3;
+        state.counters["write_ratio"] = plainMean > 0 ? save / plainMean : 0;
+    }
+}
 
 std::vector<std::uint8_t> PlayerBytes(const benchmark::State& state) {
     return *EncodeSave(MakePlayer(static_cast<int>(state.range(0))));
@@ -98,8 +178,25 @@ void LoadPlayer(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * EncodeSave(player)->size());
 }
 
-// Parsing and binding alone, from memory: LoadPlayer less its file calls.
+// Parsing and binding alone, from memory, the way a load does it:
+// LoadPlayer less its file calls.
 void ParsePlayer(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = PlayerBytes(state);
+    for (auto _ : state) {
+#if __has_include("core/SaveDecoder.h")
+        std::optional<SaveRecord> record = DecodeSave(bytes);
+#else
+        std::optional<nrbf::Value> root = nrbf::Read(bytes);
+        std::optional<SaveRecord> record = root ? SaveRecordFromNrbf(*root) : std::nullopt;
+#endif
+        if (!record) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(record);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+// The general reader's tree and its binding, as `zapper save show` reads.
+void ParsePlayerTree(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes = PlayerBytes(state);
     for (auto _ : state) {
         std::optional<nrbf::Value> root = nrbf::Read(bytes);
@@ -131,11 +228,13 @@ void PlainRead(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+BENCHMARK(AutoSaveFrames)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EncodePlayer)->Arg(4)->Arg(64);
 BENCHMARK(SavePlayer)->Arg(4)->Arg(64)->UseRealTime();
 BENCHMARK(PlainWriteSync)->Arg(4)->Arg(64)->UseRealTime();
 BENCHMARK(LoadPlayer)->Arg(4)->Arg(64);
 BENCHMARK(ParsePlayer)->Arg(4)->Arg(64);
+BENCHMARK(ParsePlayerTree)->Arg(4)->Arg(64);
 BENCHMARK(PlainRead)->Arg(4)->Arg(64);
 
 }  // namespace

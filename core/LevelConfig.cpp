@@ -118,6 +118,9 @@ void LevelConfig::SaveLevel() {
 }
 
 void LevelConfig::GoToLevel(std::string_view name) const {
+    // A scene change is a moment the player already waits through: the saves
+    // still on their way are on the disk before the next level starts.
+    SystemControll::Flush();
     SceneManager::LoadScene(name);
     if (EventController* hub = EventController::eventManager.Get()) {
         hub->StartGameEvent();
@@ -140,6 +143,19 @@ void LevelConfig::LoadLevel() {
     if (save && (!save->nameScene || save->nameScene->empty())) {
         Log::Error("Level save " + SystemControll::LevelPath().string() +
                    " names no scene; starting at \"" + std::string(kFirstLevel) + "\"");
+        save.reset();
+    }
+    if (save && !World::Current().content().HasScene(*save->nameScene)) {
+        // Loading it would fail and leave the empty loader up, and the
+        // auto-save would write the same name back: every later start would
+        // be stranded too. The save is corrected at once.
+        Log::Error("Level save " + SystemControll::LevelPath().string() + " names scene \"" +
+                   *save->nameScene + "\", which does not exist; starting at \"" +
+                   std::string(kFirstLevel) + "\" and saving that instead");
+        sceneName = kFirstLevel;
+        isGameMute = save->isGameMute;
+        GameManager::levelIndex = 1;
+        SystemControll::SaveLevel(*this);
         save.reset();
     }
     if (!save) {

@@ -27,14 +27,18 @@ class LevelConfig : public Component {
 
     // Once per run, from the game manager's start step. Only in "Load" does it
     // restore: goToLevel if set, else the saved scene, else "Level 1". In any
-    // other scene it only brings up the start panel.
+    // other scene it only brings up the start panel. A saved scene that does
+    // not exist (a damaged or foreign save) is reported, "Level 1" is opened
+    // in its place and the save is rewritten with it (keeping its mute flag).
     void LoadLevel();
     // Records the active scene in sceneName (unless it is "Sample" or "Load")
-    // and writes the level save.
+    // and writes the level save: it hands the file to the world's save
+    // writer, so the frame does not wait for the disk.
     void SaveLevel();
-    // Asks for `name` to replace the current scene at the end of this frame,
-    // then raises the start-game event at once, on the hub of the scene still
-    // active. Uses nothing of this object's state.
+    // Waits for the saves still on their way to the disk, asks for `name` to
+    // replace the current scene at the end of this frame, then raises the
+    // start-game event at once, on the hub of the scene still active. Uses
+    // nothing of this object's state.
     void GoToLevel(std::string_view name) const;
 
     void Awake() override;

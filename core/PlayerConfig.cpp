@@ -124,6 +124,9 @@ void PlayerConfig::UnlockNewSkill() {
     }
     if (power->id >= 0 && size_t(power->id) < skillsList.size()) {
         skillsList[size_t(power->id)].isEnable = true;
+        // Saved now, not at the next Play: an app ended before then would
+        // lose the power the player just earned.
+        SaveSkills();
     } else {
         Log::Error("PlayerConfig: power " + std::to_string(power->id) +
                    " has no place in the power table of " + std::to_string(skillsList.size()) +
@@ -195,6 +198,10 @@ void PlayerConfig::UnlockNewSkin(int idSkin) {
     // The shop of the level, when there is one, drops the entry's lock at once.
     if (SkinShop* shop = SkinShop::Registered()) shop->EnableSkin(idSkin);
     skinList[size_t(idSkin)].isEnable = true;
+}
+
+void PlayerConfig::SaveSelectedSkin() {
+    SaveSkins();
 }
 
 void PlayerConfig::WearTexture(const TextureRef& texture) const {

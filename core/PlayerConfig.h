@@ -3,7 +3,9 @@
 // the four unlockable powers are open and in which order the locked ones are
 // offered, which of the four skins of the remote are open and which one is
 // worn. Restored once at start-up (LoadSkills, LoadSkins), written to the
-// player save by SaveSkills/SaveSkins and by the start panel's Play.
+// player save by SaveSkills/SaveSkins, by the start panel's Play, at once
+// after a power is unlocked (UnlockNewSkill) and after the shop selects a
+// skin (SaveSelectedSkin).
 //
 // The power buttons it drives are the scene objects tagged "Skill", matched
 // to the power table by object name ("Skill_01" to "Skill_04").
@@ -52,8 +54,9 @@ class PlayerConfig : public Component {
     // Both write the whole player save.
     void SaveSkills();
     void SaveSkins();
-    // Unlocks the power at the queue's front and logs how many stay queued.
-    // Not saved here. With nothing queued it changes nothing.
+    // Unlocks the power at the queue's front, writes the player save at once
+    // (handed to the save writer: the frame does not wait) and logs how many
+    // stay queued. With nothing queued it changes nothing.
     void UnlockNewSkill();
     // Takes the front power out of the queue; nothing when the queue is empty.
     std::optional<PowerButton> GetTheCurrentPower();
@@ -68,6 +71,11 @@ class PlayerConfig : public Component {
     void SetSkinsToDefault();
     // Opens skin `idSkin`; neither wears nor saves it.
     void UnlockNewSkin(int idSkin);
+    // For the shop, right after a selection: once it has set currentSkin and
+    // defaultTexture (and the remote's texture), it calls this to write the
+    // player save at once, so the choice outlives an app ended before the
+    // next Play. Does not wait for the disk.
+    void SaveSelectedSkin();
 
     // The locked powers in offer order.
     const std::deque<PowerButton>& PowerQueue() const { return powerQueue; }

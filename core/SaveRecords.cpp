@@ -235,9 +235,11 @@ std::string DescribeRoot(const Value& root) {
     const ClassObject& o = *root.AsObject();
     if (!o.info) return "an object without a class";
     const std::string& name = o.info->name;
-    if ((name == "LevelData" || name == "PlayerData") &&
-        !ObjectOf(root, name == "LevelData" ? LevelClass() : PlayerClass())) {
-        return "class " + name + " with members other than the game's";
+    if (name == "LevelData" || name == "PlayerData") {
+        if (!ObjectOf(root, name == "LevelData" ? LevelClass() : PlayerClass()))
+            return "class " + name + " with members other than the game's";
+        if (!SaveRecordFromNrbf(root))
+            return "class " + name + " with values that do not fit the game's record";
     }
     return "class " + name;
 }

@@ -3,11 +3,15 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "core/SaveDecoder.h"
 #include "core/SaveRecords.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/save/DataDirectory.h"
 #include "platform/save/NrbfReader.h"
+#include "platform/save/SaveWriter.h"
 #include "platform/save/WholeFile.h"
 
 namespace zapper {
@@ -21,17 +25,33 @@ std::filesystem::path SavePath(const char* name) {
     return DataDirectory() / name;
 }
 
+// Inside a world the file is handed to the world's save writer and written
+// off the frame; without one (the save command, tools) it is written here.
 void Save(const char* name, const SaveRecord& record) {
     const std::filesystem::path path = SavePath(name);
     std::optional<std::vector<std::uint8_t>> bytes = EncodeSave(record);
-    std::string error = "the record is too large to encode";
-    if (!bytes || !ReplaceWholeFile(path, *bytes, error)) {
+    if (!bytes) {
+        Log::Error("Could not save " + path.string() + ": the record is too large to encode");
+        return;
+    }
+    if (World* world = World::CurrentOrNull()) {
+        SaveWriter::Of(*world).Submit(path, std::move(*bytes));
+        return;
+    }
+    std::string error;
+    if (!ReplaceWholeFile(path, *bytes, error)) {
         Log::Error("Could not save " + path.string() + ": " + error);
     }
 }
 
-std::optional<SaveRecord> Load(const char* name) {
+// The record in save file `name`, if it holds one of type T; one error
+// naming the file otherwise (a missing file, a damaged one, or one that holds
+// something else, the other file's record included).
+template <class T>
+std::optional<T> LoadAs(const char* name, const char* expected) {
     const std::filesystem::path path = SavePath(name);
+    // A save of this file still on its way would make the read see the old one.
+    if (SaveWriter* writer = SaveWriter::OfCurrentWorldIfAny()) writer->WaitFor(path);
     FileRead file = ReadWholeFile(path, kMaxSaveBytes);
     if (file.status == FileRead::Status::NotFound) {
         Log::Error("Save file not found in " + path.string());
@@ -41,20 +61,22 @@ std::optional<SaveRecord> Load(const char* name) {
         Log::Error("Cannot read save file " + path.string() + ": " + file.error);
         return std::nullopt;
     }
-    nrbf::ReadError error;
-    std::optional<nrbf::Value> root = nrbf::Read(file.bytes, &error);
-    if (!root) {
+    SaveDecodeFailure failure;
+    std::optional<SaveRecord> record = DecodeSave(file.bytes, &failure);
+    if (!record && failure.damaged) {
         Log::Error("Save file " + path.string() + " is damaged at byte " +
-                   std::to_string(error.offset) + ": " + error.reason);
+                   std::to_string(failure.error.offset) + ": " + failure.error.reason);
         return std::nullopt;
     }
-    return SaveRecordFromNrbf(*root);
-}
-
-template <class T>
-std::optional<T> LoadAs(const char* name) {
-    std::optional<SaveRecord> record = Load(name);
-    if (!record || !std::holds_alternative<T>(*record)) return std::nullopt;
+    if (!record || !std::holds_alternative<T>(*record)) {
+        const std::string holds =
+            record ? std::string("class ") +
+                         (std::holds_alternative<LevelData>(*record) ? "LevelData" : "PlayerData")
+                   : failure.holds;
+        Log::Error("Save file " + path.string() + " holds " + holds + " instead of a " + expected +
+                   "; it is not used");
+        return std::nullopt;
+    }
     return std::get<T>(std::move(*record));
 }
 
@@ -69,7 +91,7 @@ void SystemControll::SaveLevel(const LevelConfig& config) {
 }
 
 std::optional<LevelData> SystemControll::LoadLevel() {
-    return LoadAs<LevelData>("level");
+    return LoadAs<LevelData>("level", "LevelData");
 }
 
 void SystemControll::SavePlayer(const PlayerData& data) {
@@ -81,7 +103,11 @@ void SystemControll::SavePlayer(const PlayerConfig& config) {
 }
 
 std::optional<PlayerData> SystemControll::LoadPlayer() {
-    return LoadAs<PlayerData>("player");
+    return LoadAs<PlayerData>("player", "PlayerData");
+}
+
+void SystemControll::Flush() {
+    if (SaveWriter* writer = SaveWriter::OfCurrentWorldIfAny()) writer->Flush();
 }
 
 std::filesystem::path SystemControll::LevelPath() {

@@ -20,7 +20,7 @@ ZAPPER_DEFINE_COMPONENT(Enemy, [](FieldList<Enemy>& f) {
     f.Field("speed", &Enemy::speed);
     f.Field("turnSpeed", &Enemy::turnSpeed);
     f.Field("isOff", &Enemy::isOff);
-    f.Field("roomId", &Enemy::roomId);
+    f.Field("roomId", &Enemy::roomId).Expect(0, kNoUpperBound);
 });
 
 Enemy::~Enemy() = default;

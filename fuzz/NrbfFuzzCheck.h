@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SaveDecoder.h"
 #include "core/SaveRecords.h"
 #include "platform/save/NrbfReader.h"
 #include "platform/save/NrbfWriter.h"
@@ -19,6 +20,14 @@ namespace zapper {
 inline std::string CheckNrbfInput(std::span<const std::uint8_t> bytes) {
     nrbf::ReadError error;
     std::optional<nrbf::Value> root = nrbf::Read(bytes, &error);
+    // The game's direct binding answers as the tree and its binding do.
+    std::optional<SaveRecord> viaTree = root ? SaveRecordFromNrbf(*root) : std::nullopt;
+    if (std::optional<SaveRecord> direct = DecodeSaveDirect(bytes)) {
+        if (!viaTree) return "the direct binding accepts what the reader or its binding refuses";
+        if (!(*direct == *viaTree)) return "the direct binding gives another record";
+    }
+    if (!(DecodeSave(bytes) == viaTree))
+        return "decoding a save differs from reading and binding it";
     if (!root) {
         if (error.reason.empty()) return "refused without a reason";
         if (error.offset > bytes.size()) return "refused at an offset past the end";

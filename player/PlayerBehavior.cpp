@@ -14,13 +14,13 @@ namespace zapper {
 ZAPPER_DEFINE_COMPONENT(PlayerBehavior, [](FieldList<PlayerBehavior>& f) {
     f.Field("moveSpeed", &PlayerBehavior::moveSpeed);
     f.Field("targetWaypointIndex", &PlayerBehavior::targetWaypointIndex);
-    f.Field("waitTime", &PlayerBehavior::waitTime);
+    f.Field("waitTime", &PlayerBehavior::waitTime).Expect(0, kNoUpperBound);
     f.Field("isMoving", &PlayerBehavior::isMoving);
-    f.Field("delayTime", &PlayerBehavior::delayTime);
+    f.Field("delayTime", &PlayerBehavior::delayTime).Expect(0, kNoUpperBound);
     f.Field("timer", &PlayerBehavior::timer);
     f.Field("jumpForce", &PlayerBehavior::jumpForce);
     f.Field("ySpeed", &PlayerBehavior::ySpeed);
-    f.Field("idRoomIn", &PlayerBehavior::idRoomIn);
+    f.Field("idRoomIn", &PlayerBehavior::idRoomIn).Expect(0, kNoUpperBound);
 });
 
 void PlayerBehavior::Start() {

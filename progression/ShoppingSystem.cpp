@@ -95,6 +95,8 @@ void ShoppingSystem::SelectSkin(int textureIndex) {
     player->currentSkin = player->skinList[size_t(textureIndex)];
     if (player->remoteMat) player->remoteMat->SetTexture(texture);
     player->defaultTexture = texture;
+    // Kept at once: leaving the app before the next Play would lose it.
+    player->SaveSelectedSkin();
 }
 
 }  // namespace zapper

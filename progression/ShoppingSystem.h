@@ -36,8 +36,8 @@ class ShoppingSystem : public Component, public SkinShop {
     void EnableSkin(int index) override;
     // Makes the entry unselectable again; its lock stays hidden.
     void DisableSkinButton(int index);
-    // Puts skin `textureIndex` on the remote, if its entry is selectable. The
-    // choice reaches the player save at its next write.
+    // Puts skin `textureIndex` on the remote, if its entry is selectable, and
+    // writes the player save.
     void SelectSkin(int textureIndex);
 
     void Awake() override;

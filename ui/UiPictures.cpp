@@ -78,6 +78,11 @@ TextureRef RoundRect() {
     Paint(*t, Color::white(), Box(0, 0, 64, 64, 16));
     return t;
 }
+TextureRef Panel() {
+    TextureRef t = Blank(UiPictures::kPanel, 256, 256);
+    Paint(*t, Color::white(), Box(0, 0, 256, 256, 20));
+    return t;
+}
 TextureRef CircleShape() {
     TextureRef t = Blank(UiPictures::kCircle, 64, 64);
     Paint(*t, Color::white(), Circle(32, 32, 31));
@@ -218,6 +223,7 @@ void Register(const char* name, Make make) {
 [[maybe_unused]] const bool registered = [] {
     using namespace UiPictures;
     Register(kRoundRect, RoundRect);
+    Register(kPanel, Panel);
     Register(kCircle, CircleShape);
     Register(kSquare, [] { return Texture::Create(kSquare, 4, 4, Color::white()); });
     Register(kWinBanner,

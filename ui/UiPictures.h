@@ -8,7 +8,8 @@
 namespace zapper::UiPictures {
 
 // White shapes, tinted by their image's colour.
-inline constexpr const char* kRoundRect = "Ui_RoundRect";  // buttons and panels, 9-slice friendly
+inline constexpr const char* kRoundRect = "Ui_RoundRect";  // buttons
+inline constexpr const char* kPanel = "Ui_Panel";          // large boxes: smaller corners
 inline constexpr const char* kCircle = "Ui_Circle";
 inline constexpr const char* kSquare = "Ui_Square";  // backdrops, fills
 // Coloured pictures.

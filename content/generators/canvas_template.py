@@ -164,7 +164,7 @@ settings = {
     "name": "SettingsPanel", "active": False,
     "components": [stretch(), image("Ui_Square", [0, 0, 0, 0.6])],
     "children": [{
-        "name": "Box", "components": [rect((800, 720)), image("Ui_RoundRect", PANEL)],
+        "name": "Box", "components": [rect((800, 720)), image("Ui_Panel", PANEL)],
         "children": [
             words("Title", (0, 270), (700, 110), "SETTINGS", 72),
             # Sound: the picture shows the state; pressing it switches.
@@ -187,7 +187,7 @@ def shop_entry(i):
     path = "Start/ShopPanel/Box/Entry %d" % i
     return {
         "name": "Entry %d" % i, "position": [x, y, 0],
-        "components": [rect((390, 430)), image("Ui_RoundRect", [0.22, 0.24, 0.32, 1]),
+        "components": [rect((390, 430)), image("Ui_Panel", [0.22, 0.24, 0.32, 1]),
                        {"type": "SkinButtonUI", "isAviable": i == 0},
                        {"type": "UIButton",
                         "onClick": [call("Start/ShopPanel", "ShoppingSystem", "SelectSkin", i)]}],
@@ -199,7 +199,7 @@ def shop_entry(i):
              "children": [picture("Skin", (0, 40), (260, 260), "RemoteSkin_0%d" % i),
                           words("Name", (0, -160), (360, 70), "SKIN %d" % (i + 1), 44)]},
             {"name": "Lock", "active": i != 0,
-             "components": [stretch(), image("Ui_RoundRect", [0, 0, 0, 0.7])],
+             "components": [stretch(), image("Ui_Panel", [0, 0, 0, 0.7])],
              "children": [
                  picture("Padlock", (0, 60), (150, 150), "Ui_Lock"),
                  {"name": "Unlock", "position": [0, -120, 0],
@@ -217,7 +217,7 @@ shop = {
         "textures": ["RemoteSkin_0%d" % i for i in range(4)],
         "UIButtonList": ["Start/ShopPanel/Box/Entry %d" % i for i in range(4)]}],
     "children": [{
-        "name": "Box", "components": [rect((940, 1300)), image("Ui_RoundRect", PANEL)],
+        "name": "Box", "components": [rect((940, 1300)), image("Ui_Panel", PANEL)],
         "children": [words("Title", (0, 540), (800, 110), "SKINS", 72)] +
                     [shop_entry(i) for i in range(4)] +
                     [button("Close", (0, -570), (400, 120), BLUE, "CLOSE",

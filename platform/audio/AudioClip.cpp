@@ -1,5 +1,8 @@
 #include "platform/audio/AudioClip.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace zapper {
 
 namespace {
@@ -26,6 +29,7 @@ AudioClipRef AssetKind<AudioClip>::Load(Assets& assets, const std::string& name)
     if (it == clips.end()) return nullptr;
     ctx.field = "clips." + name;
     if (!it->is_object()) ctx.Fail("expected an object with \"length\" and \"tone\"");
+    std::string file;
     auto clip = AudioClip::Create(name, 0);
     for (auto& [key, value] : it->items()) {
         ctx.field = "clips." + name + "." + key;
@@ -33,11 +37,25 @@ AudioClipRef AssetKind<AudioClip>::Load(Assets& assets, const std::string& name)
             FieldCodec<float>::Read(value, clip->length, ctx);
         else if (key == "tone")
             FieldCodec<float>::Read(value, clip->tone, ctx);
+        else if (key == "layers")
+            FieldCodec<std::vector<SynthLayer>>::Read(value, clip->layers, ctx);
+        else if (key == "file")
+            FieldCodec<std::string>::Read(value, file, ctx);
         else
-            ctx.Fail("unknown key (there are length and tone)");
+            ctx.Fail("unknown key (there are length, tone, layers and file)");
     }
     ctx.field = "clips." + name + ".length";
     if (!(clip->length > 0)) ctx.Fail("a clip needs a length above 0 seconds");
+    if (!file.empty()) {
+        ctx.field = "clips." + name + ".file";
+        if (!Assets::SafeName(file)) ctx.Fail("the file must be a name inside content/audio/");
+        std::string path = assets.contentRoot() + "/audio/" + file;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) ctx.Fail("no file " + path);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        clip->pcm = ParseWav(bytes.str(), path);
+    }
     return clip;
 }
 

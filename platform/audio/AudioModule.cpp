@@ -14,6 +14,11 @@ AudioModule::AudioModule(std::unique_ptr<AudioBackend> backend) : backend_(std::
     assert(backend_ && "the audio module needs a backend");
 }
 
+void AudioModule::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    assert(backend && "the audio module needs a backend");
+    backend_ = std::move(backend);
+}
+
 void AudioModule::EndFrame(World& world) {
     // Sources of inactive objects were stopped when they went inactive.
     const float seconds = world.clock.unscaledDeltaTime;

@@ -18,6 +18,9 @@ class AudioModule final : public EngineModule {
     explicit AudioModule(std::unique_ptr<AudioBackend> backend);
 
     AudioBackend& backend() { return *backend_; }
+    // Replaces the backend; voices the old one played are not carried over,
+    // so do it before anything plays.
+    void SetBackend(std::unique_ptr<AudioBackend> backend);
     void EndFrame(World& world) override;
 
   private:

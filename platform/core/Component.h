@@ -96,6 +96,8 @@ ComponentType MakeComponentType(const char* name) {
     t.name = name;
     t.base = &T::Base::StaticType();
     t.steps = StepMaskOf<T>();
+    if constexpr (requires { T::kNeedsSensibleScale; })
+        t.needsSensibleScale = T::kNeedsSensibleScale;
     if constexpr (!std::is_abstract_v<T>)
         t.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     return t;

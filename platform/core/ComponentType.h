@@ -29,6 +29,9 @@ class ComponentType {
     std::vector<FieldInfo> fields;                     // this class's own, in declaration order
     std::unique_ptr<Component> (*create)() = nullptr;  // null for abstract classes
     uint32_t steps = 0;                                // StepBits this class (or a base) overrides
+    // A zero or huge scale on its object cannot be meant (a rigid body's
+    // shape and mass follow the scale): loading warns.
+    bool needsSensibleScale = false;
 
     bool IsA(const ComponentType& other) const {
         for (const ComponentType* t = this; t; t = t->base)

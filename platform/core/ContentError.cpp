@@ -13,11 +13,14 @@ std::string Shortened(const std::string& path) {
 
 std::string LoadContext::Where() const {
     std::string s = file.empty() ? std::string("<content>") : file;
+    if (objectPath.empty() && component.empty() && field.empty()) return s;
     s += ":";
     if (!objectPath.empty()) s += " object '" + Shortened(objectPath) + "'";
     if (!component.empty())
         s += (objectPath.empty() ? " " : ", ") + std::string("component '") + component + "'";
-    if (!field.empty()) s += ", field '" + field + "'";
+    if (!field.empty())
+        s += (objectPath.empty() && component.empty() ? " " : ", ") + std::string("field '") +
+             field + "'";
     return s;
 }
 

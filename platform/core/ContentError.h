@@ -26,7 +26,8 @@ class LoadContext {
     std::string component;
     std::string field;
 
-    // "file: object 'A/B', component 'C', field 'd': what"
+    // "file: object 'A/B', component 'C', field 'd'", or "file" alone; Fail
+    // adds ": what".
     std::string Where() const;
     [[noreturn]] void Fail(std::string_view what) const;
 
@@ -35,6 +36,18 @@ class LoadContext {
     // Runs once every object of the file exists (handles to other objects).
     std::vector<std::function<void()>> fixups;
     void Defer(std::function<void()> fixup) { fixups.push_back(std::move(fixup)); }
+
+    // Templates named by fields, with the place that names them, when the
+    // loader wants to check them too (a scene load does; a copy made in play
+    // does not). Null: not collected.
+    struct TemplateUse {
+        std::string name;
+        std::string where;
+    };
+    std::vector<TemplateUse>* templateUses = nullptr;
+    void NoteTemplate(const std::string& name) {
+        if (templateUses) templateUses->push_back(TemplateUse{name, Where()});
+    }
 };
 
 }  // namespace zapper

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 namespace zapper {
 
@@ -41,6 +42,29 @@ void ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, Loa
             ctx.Fail("number too large, got " + j.dump());
         out[i] = float(d);
     }
+}
+
+void WarnIfOutside(const Json& j, double low, double high, const LoadContext& ctx) {
+    bool outside = false;
+    if (j.is_number()) {
+        outside = !(j.get<double>() >= low && j.get<double>() <= high);
+    } else if (j.is_array()) {
+        for (const Json& e : j)
+            if (e.is_number() && !(e.get<double>() >= low && e.get<double>() <= high))
+                outside = true;
+    }
+    if (!outside) return;
+    auto number = [](double d) {
+        std::string s = std::to_string(d);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.ends_with('.')) s.pop_back();
+        return s;
+    };
+    std::string range = high == std::numeric_limits<double>::infinity()
+                            ? "at least " + number(low)
+                            : "within " + number(low) + " to " + number(high);
+    Log::Warning(ctx.Where() + ": " + j.dump() + " cannot be meant (expected " + range +
+                 "); play goes on with it");
 }
 
 GameObject* ResolveObjectPath(LoadContext& ctx, const std::string& path) {

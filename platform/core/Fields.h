@@ -46,6 +46,12 @@ struct FieldInfo {
     std::function<Json(const void* owner)> write;
 };
 
+// Logs a warning naming the place when a number of `j` lies outside [low, high].
+void WarnIfOutside(const Json& j, double low, double high, const LoadContext& ctx);
+
+// For Expect: no number is too large.
+inline constexpr double kNoUpperBound = std::numeric_limits<double>::infinity();
+
 template <class Owner>
 class FieldList {
   public:
@@ -59,6 +65,18 @@ class FieldList {
                       [member](const void* o) {
                           return FieldCodec<M>::Write(static_cast<const Owner*>(o)->*member);
                       }});
+        return *this;
+    }
+    // The field just added: a number (or every number of a list) outside
+    // [low, high] still loads, with a warning naming the place, because no
+    // content can mean it (a negative mass, a room before the first).
+    FieldList& Expect(double low, double high) {
+        FieldInfo& f = fields_.back();
+        auto read = f.read;
+        f.read = [read, low, high](void* o, const Json& j, LoadContext& ctx) {
+            read(o, j, ctx);
+            WarnIfOutside(j, low, high, ctx);
+        };
         return *this;
     }
     std::vector<FieldInfo>& Fields() { return fields_; }

@@ -1,6 +1,12 @@
 #include "platform/core/SceneLoader.h"
 
+#include <set>
+#include <string>
+
+#include <cmath>
+
 #include "platform/core/Layers.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace zapper {
@@ -12,6 +18,42 @@ constexpr int kMaxTemplateDepth = 16;
 // what the stack holds (about 5,000 levels under the address sanitizer), and
 // far beyond what a level needs.
 constexpr int kMaxObjectDepth = 256;
+// Beyond these, values load with a warning: no level is this large, and a
+// rigid body cannot be this flat or this big.
+constexpr float kFarthestPosition = 5000;  // units (metres) from the parent
+constexpr float kSmallestBodyScale = 1e-4f;
+constexpr float kLargestBodyScale = 1000;
+
+// How an object without a name so far is called in messages: its name key
+// if it has a usable one, else its place in its list ("#2").
+std::string ObjectLabel(const Json& desc, int index) {
+    if (desc.is_object())
+        if (auto name = desc.find("name"); name != desc.end() && name->is_string())
+            return name->get<std::string>();
+    return "#" + std::to_string(index);
+}
+
+void WarnAboutScale(GameObject& object, const LoadContext& ctx) {
+    bool body = false;
+    std::string type;
+    for (auto& c : object.components())
+        if (c->Type().needsSensibleScale) {
+            body = true;
+            type = c->Type().name;
+        }
+    if (!body) return;
+    Vector3 s = object.transform().lossyScale();
+    bool bad = false;
+    for (float v : {s.x, s.y, s.z})
+        if (!(std::fabs(v) >= kSmallestBodyScale && std::fabs(v) <= kLargestBodyScale)) bad = true;
+    if (!bad) return;
+    LoadContext at = ctx;
+    at.component.clear();
+    at.field = "scale";
+    Log::Warning(at.Where() + ": scale [" + std::to_string(s.x) + ", " + std::to_string(s.y) +
+                 ", " + std::to_string(s.z) + "] on a " + type +
+                 " cannot be meant (expected each within 0.0001 to 1000); play goes on with it");
+}
 
 // Runs a step of building; an error of the JSON library on the way (a value
 // of a kind no check expected) becomes a content error at the place the
@@ -50,10 +92,14 @@ GameObject* FindDescendant(GameObject& root, std::string_view path) {
 
 class Builder {
   public:
-    Builder(World& world, std::vector<GameObject*>& built) : world_(world), built_(built) {}
+    // `uses`, when set, collects the templates that fields name.
+    Builder(World& world, std::vector<GameObject*>& built,
+            std::vector<LoadContext::TemplateUse>* uses = nullptr)
+        : world_(world), built_(built), uses_(uses) {}
 
+    // `index`: the object's place in its list, for messages.
     GameObject* Object(const Json& desc, Transform* parent, LoadContext& ctx,
-                       const std::string& parentPath, int depth);
+                       const std::string& parentPath, int depth, int index = 0);
     GameObject* Template(std::string_view name, Transform* parent, int depth);
 
   private:
@@ -61,12 +107,14 @@ class Builder {
 
     World& world_;
     std::vector<GameObject*>& built_;
+    std::vector<LoadContext::TemplateUse>* uses_;
     int objectDepth_ = 0;  // parents above the object being built, templates included
 };
 
 GameObject* Builder::Template(std::string_view name, Transform* parent, int depth) {
     LoadContext ctx;
     ctx.file = world_.content().TemplatePath(name);
+    ctx.templateUses = uses_;
     if (depth > kMaxTemplateDepth) ctx.Fail("templates nest too deeply (does one include itself?)");
     const Json& doc = world_.content().Template(name);
     GameObject* root = nullptr;
@@ -81,14 +129,34 @@ GameObject* Builder::Template(std::string_view name, Transform* parent, int dept
 }
 
 GameObject* Builder::Object(const Json& desc, Transform* parent, LoadContext& ctx,
-                            const std::string& parentPath, int depth) {
+                            const std::string& parentPath, int depth, int index) {
     std::string savedPath = ctx.objectPath;
+    // Until the object has its name, messages call it by its label.
+    std::string label = ObjectLabel(desc, index);
+    ctx.objectPath = parentPath.empty() ? label : parentPath + "/" + label;
+    ctx.component.clear();
+    ctx.field.clear();
     if (!desc.is_object()) ctx.Fail("an object must be a JSON object, got " + desc.dump());
 
     GameObject* object = nullptr;
     if (auto it = desc.find("template"); it != desc.end()) {
+        ctx.field = "template";
         if (!it->is_string()) ctx.Fail("\"template\" must be a template name");
-        object = Template(it->get<std::string>(), parent, depth + 1);
+        std::string name = it->get<std::string>();
+        if (!world_.content().HasTemplate(name))
+            ctx.Fail("no template named \"" + name + "\" (there is no " +
+                     world_.content().TemplatePath(name) + ")");
+        try {
+            object = Template(name, parent, depth + 1);
+        } catch (const ContentError& e) {
+            // Say which object of this file wanted the broken template (once:
+            // a template that includes itself fails at every level).
+            std::string what = e.what();
+            std::string use = " (template \"" + name + "\" is used by ";
+            if (what.find(use) != std::string::npos) throw;
+            throw ContentError(what + use + ctx.Where() + ")");
+        }
+        ctx.field.clear();
     } else {
         auto name = desc.find("name");
         if (name == desc.end() || !name->is_string())
@@ -128,6 +196,7 @@ GameObject* Builder::Object(const Json& desc, Transform* parent, LoadContext& ct
         } else if (key == "position") {
             Vector3 p;
             FieldCodec<Vector3>::Read(value, p, ctx);
+            WarnIfOutside(value, -kFarthestPosition, kFarthestPosition, ctx);
             object->transform().SetLocalPosition(p);
         } else if (key == "rotation") {
             Quaternion q;
@@ -143,12 +212,14 @@ GameObject* Builder::Object(const Json& desc, Transform* parent, LoadContext& ct
     }
     ctx.field.clear();
     if (auto it = desc.find("components"); it != desc.end()) Components(*object, *it, ctx);
+    WarnAboutScale(*object, ctx);
     if (auto it = desc.find("children"); it != desc.end()) {
         if (!it->is_array()) ctx.Fail("\"children\" must be an array");
         if (!it->empty() && objectDepth_ + 1 >= kMaxObjectDepth)
             ctx.Fail("children nest more than " + std::to_string(kMaxObjectDepth) + " levels deep");
         ++objectDepth_;
-        for (const Json& child : *it) Object(child, &object->transform(), ctx, path, depth);
+        int i = 0;
+        for (const Json& child : *it) Object(child, &object->transform(), ctx, path, depth, i++);
         --objectDepth_;
         ctx.objectPath = path;
     }
@@ -193,6 +264,27 @@ void Builder::Components(GameObject& object, const Json& list, LoadContext& ctx)
     ctx.field.clear();
 }
 
+// Builds, asleep, and throws away every template the scene's fields name,
+// and every one those name in turn: a copy made in play (a power's effect, a
+// summoned robot) then cannot fail on content.
+void CheckUsedTemplates(World& world, std::vector<LoadContext::TemplateUse>& uses) {
+    std::set<std::string, std::less<>> checked;
+    for (size_t i = 0; i < uses.size(); ++i) {  // checking a template can add more
+        LoadContext::TemplateUse use = uses[i];
+        if (!checked.insert(use.name).second) continue;
+        std::vector<GameObject*> scratch;
+        Builder checker(world, scratch, &uses);
+        try {
+            checker.Template(use.name, nullptr, 0);
+        } catch (const ContentError& e) {
+            world.DiscardUnwoken(scratch);
+            throw ContentError(std::string(e.what()) + " (template \"" + use.name +
+                               "\" is used by " + use.where + ")");
+        }
+        world.DiscardUnwoken(scratch);
+    }
+}
+
 void BuildSceneObjects(World& world, const Json& doc, LoadContext& ctx,
                        std::vector<GameObject*>& built) {
     if (!doc.is_object()) ctx.Fail("a scene must be a JSON object with \"objects\"");
@@ -205,7 +297,9 @@ void BuildSceneObjects(World& world, const Json& doc, LoadContext& ctx,
     if (objects == doc.end() || !objects->is_array())
         ctx.Fail("a scene needs an \"objects\" array");
 
-    Builder builder(world, built);
+    std::vector<LoadContext::TemplateUse> uses;
+    ctx.templateUses = &uses;
+    Builder builder(world, built, &uses);
     std::vector<GameObject*> roots;
     ctx.findByPath = [&roots](std::string_view path) -> GameObject* {
         size_t slash = path.find('/');
@@ -216,15 +310,19 @@ void BuildSceneObjects(World& world, const Json& doc, LoadContext& ctx,
                                                        : FindDescendant(*r, path.substr(slash + 1));
         return nullptr;
     };
-    for (const Json& desc : *objects) roots.push_back(builder.Object(desc, nullptr, ctx, "", 0));
+    int i = 0;
+    for (const Json& desc : *objects)
+        roots.push_back(builder.Object(desc, nullptr, ctx, "", 0, i++));
     for (auto& fix : ctx.fixups) fix();
+    ctx.templateUses = nullptr;
+    CheckUsedTemplates(world, uses);
 }
 
 }  // namespace
 
 void BuildScene(World& world, std::string_view sceneName, std::vector<GameObject*>& built) {
     LoadContext ctx;
-    ctx.file = world.content().ScenePath(sceneName);
+    ctx.file = world.content().SceneOrigin(sceneName);
     const Json& doc = world.content().Scene(sceneName);
     Guarded(ctx, [&] { BuildSceneObjects(world, doc, ctx, built); });
 }

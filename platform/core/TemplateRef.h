@@ -1,8 +1,9 @@
 #pragma once
 // A scene field naming a template to copy later (a summoner's robots, a
-// power's effect). Written in content as the template's name; loading checks
-// that the template exists, so a typo is reported with the file and field
-// instead of failing when the copy is first made.
+// power's effect). Written in content as the template's name; loading a scene
+// checks that the template exists and builds it once, with every template it
+// names in turn, so a typo or a broken template is reported with the file and
+// field when the level loads instead of when the copy is first made.
 #include <string>
 
 #include "platform/core/Fields.h"
@@ -33,6 +34,7 @@ struct FieldCodec<TemplateRef> {
         if (!j.is_string()) ctx.Fail("expected a template name or null, got " + j.dump());
         v.name = j.get<std::string>();
         if (!TemplateExists(v.name)) ctx.Fail("no template named \"" + v.name + "\"");
+        ctx.NoteTemplate(v.name);
     }
     static Json Write(const TemplateRef& v) { return v.empty() ? Json(nullptr) : Json(v.name); }
 };

@@ -5,6 +5,7 @@ namespace zapper {
 void CapsuleCollider::Describe(FieldList<CapsuleCollider>& f) {
     f.Field("center", &CapsuleCollider::center_)
         .Field("radius", &CapsuleCollider::radius_)
+        .Expect(0, kNoUpperBound)
         .Field("height", &CapsuleCollider::height_)
         .Field("direction", &CapsuleCollider::direction_);
 }

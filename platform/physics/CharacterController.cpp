@@ -12,6 +12,7 @@ namespace zapper {
 void CharacterController::Describe(FieldList<CharacterController>& f) {
     f.Field("center", &CharacterController::center_)
         .Field("radius", &CharacterController::radius_)
+        .Expect(0, kNoUpperBound)
         .Field("height", &CharacterController::height_)
         .Field("slopeLimit", &CharacterController::slopeLimit_)
         .Field("stepOffset", &CharacterController::stepOffset_)

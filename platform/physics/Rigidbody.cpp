@@ -9,6 +9,7 @@ using physics_detail::CurrentBackend;
 
 void Rigidbody::Describe(FieldList<Rigidbody>& f) {
     f.Field("mass", &Rigidbody::mass_)
+        .Expect(0, kNoUpperBound)
         .Field("drag", &Rigidbody::drag_)
         .Field("angularDrag", &Rigidbody::angularDrag_)
         .Field("useGravity", &Rigidbody::useGravity_)

@@ -45,6 +45,7 @@ enum RigidbodyConstraints : int {
 class Rigidbody final : public Component {
     ZAPPER_COMPONENT(Rigidbody, Component)
   public:
+    static constexpr bool kNeedsSensibleScale = true;  // see ComponentType
     ~Rigidbody() override;
 
     float mass() const { return mass_; }

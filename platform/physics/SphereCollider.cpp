@@ -3,7 +3,9 @@
 namespace zapper {
 
 void SphereCollider::Describe(FieldList<SphereCollider>& f) {
-    f.Field("center", &SphereCollider::center_).Field("radius", &SphereCollider::radius_);
+    f.Field("center", &SphereCollider::center_)
+        .Field("radius", &SphereCollider::radius_)
+        .Expect(0, kNoUpperBound);
 }
 
 ZAPPER_DEFINE_COMPONENT(SphereCollider, &SphereCollider::Describe);

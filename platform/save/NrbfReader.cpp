@@ -100,6 +100,27 @@ std::string DescribeCode(std::uint8_t code) {
     return "unknown record type " + std::to_string(code);
 }
 
+std::string DescribeType(const TypeInfo& type) {
+    switch (type.kind) {
+        case BinaryType::Primitive:
+            return "a primitive";
+        case BinaryType::String:
+            return "a string";
+        case BinaryType::Object:
+            return "an object";
+        case BinaryType::SystemClass:
+        case BinaryType::Class:
+            return "class " + type.className;
+        case BinaryType::ObjectArray:
+            return "an object array";
+        case BinaryType::StringArray:
+            return "a string array";
+        case BinaryType::PrimitiveArray:
+            return "a primitive array";
+    }
+    return "of an unknown kind";
+}
+
 class Parser {
   public:
     explicit Parser(std::span<const std::uint8_t> bytes)
@@ -533,6 +554,15 @@ bool Parser::ReadNextValue() {
             return true;
         }
         case RecordType::MemberPrimitiveTyped: {
+            // A primitive carries its own type only where the declared type
+            // says nothing (Object, or an element of an object array); one
+            // standing in for a string, a class or an array could not be
+            // written back under that declaration.
+            if (type.kind != BinaryType::Object) {
+                return Fail(std::string("a typed primitive stands in for ") +
+                            (inArray ? "an array element" : "a member") + " declared " +
+                            DescribeType(type));
+            }
             PrimitiveType primitive{};
             std::uint64_t bits = 0;
             if (!ReadPrimitiveCode(primitive)) return false;

@@ -28,6 +28,9 @@ struct ReadError {
 //   graphs), references to objects written in place, ids used twice;
 // - class records without member types, method-call records, arrays that are
 //   jagged, multi-dimensional or offset, Char and Decimal primitives;
+// - a typed primitive record where the declared type is not Object (a
+//   member declared string, class or array, an element of a string or class
+//   array), which no writer of the format produces;
 // - text that is not UTF-8, a version other than 1.0, bytes after the end.
 // Any library name is accepted. The tree holds at most one value for each
 // byte of input, so a 5-byte run of nulls cannot ask for millions of them.

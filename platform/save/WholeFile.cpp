@@ -7,15 +7,22 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "platform/core/Log.h"
 
 namespace zapper {
 namespace {
 
+// The step that failed and errno's reason; `err` is taken before the step's
+// text is built, which may itself touch errno.
+std::string Why(std::string_view step, int err) {
+    return std::string(step) + ": " + std::strerror(err);
+}
 std::string Why(const char* step) {
-    return std::string(step) + ": " + std::strerror(errno);
+    return Why(step, errno);
 }
 
 // Closes on scope exit unless released; keeps every error path short.
@@ -61,6 +68,16 @@ bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
     return true;
 }
 
+// What a path that is not a regular file holds, for the refusal.
+std::string NotARegularFile(mode_t mode) {
+    const char* what = S_ISDIR(mode)                    ? "a folder"
+                       : S_ISFIFO(mode)                 ? "a named pipe"
+                       : S_ISSOCK(mode)                 ? "a socket"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                                                        : "something else";
+    return std::string("not a regular file but ") + what;
+}
+
 }  // namespace
 
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
@@ -70,21 +87,36 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
 }
 
 bool ReplaceWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                      std::string& error) {
+                      std::string& error, std::string* warning) {
     const std::filesystem::path temp = TemporaryPathFor(path);
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
 
-    if (::unlink(temp.c_str()) == 0) {
-        Log::Warning("Removed " + temp.string() + ", left by a save that did not finish");
-    } else if (errno != ENOENT) {
-        error = Why("removing the stale temporary file");
+    // Look before removing: on a read-only file system unlink fails even
+    // when there is nothing to remove, and the message would blame a
+    // leftover that does not exist.
+    struct stat leftover {};
+    if (::lstat(temp.c_str(), &leftover) == 0) {
+        if (::unlink(temp.c_str()) != 0) {
+            const int err = errno;
+            error = Why("removing " + temp.string() + ", left by a save that did not finish", err);
+            return false;
+        }
+        std::string note = "Removed " + temp.string() + ", left by a save that did not finish";
+        if (warning) {
+            *warning = std::move(note);
+        } else {
+            Log::Warning(note);
+        }
+    } else if (const int err = errno; err != ENOENT) {
+        error = Why("looking for a leftover " + temp.string(), err);
         return false;
     }
 
     Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (fd.get() < 0) {
-        error = Why("creating the temporary file");
+        const int err = errno;
+        error = Why("creating the temporary file " + temp.string(), err);
         return false;
     }
     auto fail = [&](const char* step) {
@@ -101,7 +133,10 @@ bool ReplaceWholeFile(const std::filesystem::path& path, std::span<const std::ui
 
 FileRead ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
     FileRead result;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a named pipe waits for a writer that never
+    // comes; with it the open returns at once and the type check refuses it.
+    // On a regular file the flag changes nothing.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT) {
             result.status = FileRead::Status::NotFound;
@@ -116,7 +151,7 @@ FileRead ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) 
         return result;
     }
     if (!S_ISREG(st.st_mode)) {
-        result.error = "not a regular file";
+        result.error = NotARegularFile(st.st_mode);
         return result;
     }
     auto tooBig = [&] {

@@ -18,8 +18,11 @@ namespace zapper {
 
 // True once the new contents are in place and synced; false with a message
 // saying which step failed and why, the old file (if any) left as it was.
+// The note about a removed leftover goes to *warning when given (off the
+// main thread, where the log may not be used), else to the log. Touches no
+// other shared state, so any thread may call it for a file it alone writes.
 bool ReplaceWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                      std::string& error);
+                      std::string& error, std::string* warning = nullptr);
 
 // The temporary file ReplaceWholeFile writes before renaming.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
@@ -33,6 +36,8 @@ struct FileRead {
 
 // Reads a regular file of at most maxBytes bytes; a larger one fails without
 // being read in, whatever size it claims or grows to while it is read.
+// Anything else at the path (a folder, a named pipe, a device) fails at once
+// with "not a regular file but a named pipe" and the like: opening never waits.
 FileRead ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
 
 }  // namespace zapper

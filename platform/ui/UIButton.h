@@ -18,6 +18,8 @@
 // A missing object, component or method, or a wrong argument, fails the
 // scene load with a message naming the file, the object and the entry.
 //
+// A touch the system cancels clicks nothing.
+//
 // Presses go to the topmost raycast-target graphic under the pointer and
 // from there to the nearest button on its object or above it. A button that
 // is not interactable (or is under a canvas group that is not) takes the

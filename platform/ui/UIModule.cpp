@@ -182,6 +182,13 @@ void UIModule::Taps(World& world) {
     UIButton* button = pressed_.Get();
     pressed_.Reset();
     if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) return;
+    // A touch the system cancelled (a call coming in, say) is no click.
+    bool ended = false, cancelled = false;
+    for (const Touch& t : input->touches()) {
+        ended = ended || t.phase == TouchPhase::Ended;
+        cancelled = cancelled || t.phase == TouchPhase::Canceled;
+    }
+    if (cancelled && !ended) return;
     if (ButtonAt(pointer) == button) button->Click();
 }
 

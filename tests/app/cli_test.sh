@@ -24,9 +24,20 @@ trap 'rm -rf "$data"' EXIT
 
 check help 0 "Usage" -- --help
 check unknown-flag 2 "unknown option '--bogus'" -- --bogus
-check bad-frames 2 "--frames needs a whole number" -- --headless --frames many
+check bad-frames 2 "--frames needs a whole number from 0 to 10000000" -- --headless --frames many
+check too-many-frames 2 "from 0 to 10000000, got '10000001'" -- --headless --frames 10000001
+check huge-seed 2 "from 0 to 18446744073709551615" -- --headless --seed 18446744073709551616
+check help-lists-statuses 0 "Exit status: 0 done, 1 the game cannot start" -- --help
 check missing-value 2 "--seed needs" -- --headless --seed
-check bad-frame-time 2 "--frame-time needs" -- --headless --frame-time 0
+check bad-frame-time 2 "--frame-time needs seconds above 0 and at most 1" -- --headless --frame-time 0
+check save-missing 4 "no such file" -- save show "$data/none"
+printf 'not a save' >"$data/junk"
+check save-damaged 3 "damaged at byte" -- save show "$data/junk"
+check save-usage 2 "usage: zapper save" -- save show
+mkdir -p "$data/content/scenes"
+echo '{"objects": [{"name": "A", "position": [1e400, 0, 0]}]}' >"$data/content/scenes/Huge.json"
+check huge-number 1 "Huge.json:1:.*object 'A', field 'position\[0\]': number too large for a double" -- \
+    --headless --scene Huge --frames 1 --content-dir "$data/content" --data-dir "$data"
 check missing-scene 1 "Scene \"Nowhere\" not loaded" -- --headless --scene Nowhere --frames 1 --data-dir "$data"
 
 run() { "$zapper" --headless --scene "$scene" --frames 240 --seed "$1" --data-dir "$data" --state-hash 2>/dev/null | grep '^state-hash'; }

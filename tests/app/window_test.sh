@@ -42,4 +42,12 @@ check screenshot-without-display 0 "wrote $data/shot.png (54x96" -- \
 check screenshot-is-png 0 "PNG" -- head -c 4 "$data/shot.png"
 check screenshot-unwritable 1 "cannot write $data/none/shot.png" -- \
     "$zapper" --screenshot "$data/none/shot.png" --frames 1 --data-dir "$data"
+# A screenshot without --data-dir plays the level in a folder of its own: the
+# player's level save (here ZAPPER_DATA_DIR's) still names the level reached.
+mkdir -p "$data/player-saves"
+echo '{"type": "LevelData", "nameScene": "Level 7", "isGameMute": false}' |
+    "$zapper" save put "$data/player-saves/level" >/dev/null 2>&1
+env ZAPPER_DATA_DIR="$data/player-saves" "${nodisplay[@]}" "$zapper" --screenshot "$data/s2.png" \
+    --scene "Level 1" --frames 400 --size 54x96 >/dev/null 2>&1
+check screenshot-keeps-player-save 0 "Level 7" -- "$zapper" save show "$data/player-saves/level"
 exit $failures

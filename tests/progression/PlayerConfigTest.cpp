@@ -201,6 +201,23 @@ TEST_F(PlayerConfigTest, UnlockNewSkinOpensItWithoutWearingIt) {
     }
 }
 
+// An earned power and a chosen skin reach the save at once: the app may end
+// before the next Play.
+TEST_F(PlayerConfigTest, AnUnlockAndASelectionAreSavedAtOnce) {
+    Start();
+    Config().UnlockNewSkill();  // power 0
+    std::optional<PlayerData> saved = SystemControll::LoadPlayer();
+    ASSERT_TRUE(saved && saved->skillsList);
+    EXPECT_EQ(*saved->skillsList, Powers(true, false, false, false));
+
+    Config().skinList[2].isEnable = true;
+    Config().currentSkin = Config().skinList[2];  // as the shop selects it
+    Config().SaveSelectedSkin();
+    saved = SystemControll::LoadPlayer();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->currentSkin, Skin("Skin_02", true, 2));
+}
+
 TEST_F(PlayerConfigTest, ProgressSavedInOneRunIsRestoredInTheNext) {
     Start();
     Config().UnlockNewSkill();  // power 0

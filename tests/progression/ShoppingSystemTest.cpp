@@ -95,13 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{Skins(true, false, true, false), {true, true, false, true}},
                       EntryCase{Skins(true, true, true, true), {true, false, false, false}}));
 
-TEST_F(ShoppingSystemTest, SelectingAnOpenSkinWearsItAndAPlayStartSavesIt) {
+TEST_F(ShoppingSystemTest, SelectingAnOpenSkinWearsAndSavesIt) {
     Start(Skins(true, false, true, false));
     Shop().SelectSkin(2);
     EXPECT_EQ(Worn(), "RemoteSkin_02");
     EXPECT_EQ(Player().currentSkin.skinName, "Skin_02");
     EXPECT_EQ(Player().defaultTexture->name, "RemoteSkin_02");
-    SystemControll::SavePlayer(Player());  // what Play writes
+    world.Frame(1.0 / 60.0);
+    SystemControll::Flush();
     std::optional<PlayerData> saved = SystemControll::LoadPlayer();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->currentSkin.textureIndex, 2);

@@ -11,10 +11,14 @@
 
 #include "core/EventController.h"
 #include "core/GameManager.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyController.h"
 #include "platform/services/Device.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "tests/ui/UiWorld.h"
+#include "ui/GameOverPanal.h"
+#include "ui/StartGamePanal.h"
 #include "ui/UIController.h"
 
 namespace zapper::testing {
@@ -174,6 +178,27 @@ TEST_F(PanelsTest, PlayStartsTheLevelAndTheButtonsFlyOut) {
     EXPECT_EQ(InfoLinesWith("start_level_1"), 1);
 }
 
+TEST_F(PanelsTest, RobotsStandStillUnderTheStartPanelAndPlayPressedEarlyKeepsThemAwake) {
+    // The shipped first level, played twice: once waiting, once pressing
+    // Play before the start panel's 0.3 s are up.
+    StartIn("Level 1");
+    Wait(0.5);
+    for (GameObject* robot : world.FindAllWithTag("Enemy"))
+        EXPECT_EQ(robot->GetComponent<Enemy>()->turnSpeed, 0) << robot->name();
+    At("Start").GetComponent<StartGamePanal>()->StartGame();
+    world.Frame(1.0 / 60.0);
+    EXPECT_EQ(EnemyController::enemyManager->FindAllTheEnemyInRoom(1).size(), 2u);
+    for (const Ref<GameObject>& robot : EnemyController::enemyManager->FindAllTheEnemyInRoom(1))
+        EXPECT_EQ(robot->GetComponent<Enemy>()->turnSpeed, 90) << robot->name();
+
+    LevelConfig::intance->GoToLevel("Level 1");
+    world.RunFrames(3);
+    At("Start").GetComponent<StartGamePanal>()->StartGame();
+    Wait(0.5);
+    for (const Ref<GameObject>& robot : EnemyController::enemyManager->FindAllTheEnemyInRoom(1))
+        EXPECT_EQ(robot->GetComponent<Enemy>()->turnSpeed, 90) << robot->name();
+}
+
 TEST_F(PanelsTest, ClosingTheSettingsDeactivatesThemHalfASecondLaterEvenWhenReopened) {
     StartLevel(1);
     Press("Start/Settings");
@@ -213,6 +238,28 @@ TEST_F(PanelsTest, TheSettingsTogglesSwitchSoundAndVibration) {
     EXPECT_FALSE(Up(box + "Sound/On"));
     Press(box + "Sound/Off");
     EXPECT_TRUE(Up(box + "Sound/On"));
+}
+
+TEST_F(PanelsTest, TheGameOverPanelsOwnRetryAndSkip) {
+    // Retry restarts only levels 1 and below; Skip goes one level on. (The
+    // shipped buttons call the ad-gated versions, which replay at any level.)
+    StartLevel(1);
+    Ref<GameObject> first(world.FindByName("Canvas"));
+    At("GameOver").GetComponent<GameOverPanal>()->RetryLevel();
+    world.Frame(1.0 / 60.0);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Level 1");
+
+    StartLevel(5);
+    Ref<GameObject> fifth(world.FindByName("Canvas"));
+    world.content().AddScene("Level 6", CanvasScene());
+    At("GameOver").GetComponent<GameOverPanal>()->RetryLevel();
+    world.Frame(1.0 / 60.0);
+    EXPECT_TRUE(fifth);
+    At("GameOver").GetComponent<GameOverPanal>()->SkipLevel();
+    EXPECT_EQ(GameManager::levelIndex, 6);
+    world.Frame(1.0 / 60.0);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Level 6");
 }
 
 TEST_F(PanelsTest, RemoveAdsChangesNothing) {

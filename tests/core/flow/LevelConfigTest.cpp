@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "core/LevelConfig.h"
+#include "core/SaveRecords.h"
 #include "core/SystemControll.h"
+#include "platform/save/SaveWriter.h"
 #include "tests/core/flow/FlowProbes.h"
 #include "tests/core/flow/FlowWorld.h"
+#include "tests/platform/save/SaveTestSupport.h"
 
 namespace zapper::testing {
 namespace {
@@ -41,6 +44,8 @@ class LevelFlowTest : public FlowTest {
     std::optional<std::pair<int, LevelData>> RunUntilSaved(int limit) {
         for (int frame = 1; frame <= limit; ++frame) {
             world.Frame(kQuarter);
+            // The frame only hands the save to the writer thread.
+            SystemControll::Flush();
             if (!fs::exists(LevelSave())) continue;
             std::optional<LevelData> saved = SystemControll::LoadLevel();
             fs::remove(LevelSave());
@@ -178,6 +183,26 @@ INSTANTIATE_TEST_SUITE_P(
                                   .error = "names no scene"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A saved scene that does not exist would strand every start in the empty
+// loader: "Level 1" opens instead and the save is corrected.
+TEST_F(LevelFlowTest, ASavedSceneThatDoesNotExistFallsBackToLevelOneAndIsCorrected) {
+    world.content().AddScene("Load", FlowScene());
+    world.content().AddScene("Level 1", FlowScene());
+    SystemControll::SaveLevel(LevelData("Level 42", true));
+    GameManager::levelIndex = 4;
+
+    StartIn("Load");
+
+    EXPECT_EQ(world.activeSceneName(), "Level 1");
+    EXPECT_EQ(GameManager::levelIndex, 1);
+    EXPECT_EQ(LevelConfig::intance->sceneName, "Level 1");
+    std::vector<std::string> errors = Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr(LevelSave().string() +
+                                     " names scene \"Level 42\", which does not exist"));
+    EXPECT_EQ(SystemControll::LoadLevel(), LevelData("Level 1", true));
+}
+
 // Outside "Load" nothing is restored or loaded; only the start panel comes up.
 class StartedInALevelTest : public LevelFlowTest, public ::testing::WithParamInterface<bool> {};
 
@@ -260,6 +285,36 @@ TEST_F(LevelFlowTest, AnIntervalNotAboveZeroIsReportedAndDoesNotSaveEveryFrame) 
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0], HasSubstr("autoSaveTime"));
     EXPECT_THAT(errors[0], HasSubstr("'GameManager'"));
+}
+
+// The frame that saves only hands the file over: here the writer thread is
+// held inside the first write while the game plays on through more saves.
+// (A plain FlowTest: nothing may be saved before the held writer joins.)
+using HeldWriterTest = FlowTest;
+
+TEST_F(HeldWriterTest, TheAutoSaveNeverWaitsForTheDisk) {
+    Gate gate;
+    world.AddModule(std::make_unique<SaveWriter>(gate.Function()));
+    world.content().AddScene("Level 2", FlowScene());
+    ASSERT_TRUE(world.LoadFirstScene("Level 2", &Bootstrapper::Execute));
+    world.RunFrames(21, kQuarter);
+    ASSERT_TRUE(gate.WaitForFirstWrite());
+    world.RunFrames(42, kQuarter);  // two more saves; the later one replaces the earlier
+    gate.Open();
+    SystemControll::Flush();
+    EXPECT_FALSE(gate.TimedOut()) << "a frame waited for the disk";
+    const auto level = *EncodeSave(LevelData("Level 2", false));
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> expected = {
+        {"level", level}, {"level", level}};
+    EXPECT_EQ(gate.Writes(), expected);
+}
+
+TEST_F(LevelFlowTest, ALevelChangeFlushesThePendingSaves) {
+    world.content().AddScene("Level 2", FlowScene());
+    StartIn("Level 2");
+    SystemControll::SaveLevel(LevelData("Level 9", true));
+    LevelConfig::intance->GoToLevel("Level 2");
+    EXPECT_EQ(ReadBytes(LevelSave()), *EncodeSave(LevelData("Level 9", true)));
 }
 
 TEST_F(LevelFlowTest, GoToLevelWithTheActiveSceneReloadsItAndRaisesFirst) {

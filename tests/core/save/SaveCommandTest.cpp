@@ -75,19 +75,20 @@ TEST_F(SaveCommandTest, ShowRefusesWhatIsNotASaveNamingTheFileAndPlace) {
     struct Case {
         const char* vector;  // null: no file at all
         const char* message;
+        int status;  // a missing file is a file error, a foreign one a bad save
     };
     const Case cases[] = {
-        {nullptr, ": no such file"},
-        {"damaged-truncated-player.bin", ": damaged at byte 294: "},
-        {"other-string-root.bin", ": not a level or player save (its root is a string)"},
-        {"other-int-array-root.bin", ": not a level or player save (its root is an array)"},
+        {nullptr, ": no such file", 4},
+        {"damaged-truncated-player.bin", ": damaged at byte 294: ", 3},
+        {"other-string-root.bin", ": not a level or player save (its root is a string)", 3},
+        {"other-int-array-root.bin", ": not a level or player save (its root is an array)", 3},
     };
     for (const Case& c : cases) {
         const fs::path file = File("save");
         fs::remove(file);
         if (c.vector) WriteBytes(file, Vector(c.vector));
         CommandRun r = Save({"show", file.string()});
-        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_EQ(r.status, c.status) << c.message;
         EXPECT_NE(r.err.find(file.string() + c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
@@ -107,6 +108,8 @@ TEST_F(SaveCommandTest, PutRefusesBadJsonAndLeavesTheFile) {
     };
     const Case cases[] = {
         {"{\"type\": ", "parse error at line 1, column 10"},
+        {R"({"type": "LevelData", "nameScene": "x", "isGameMute": true, "n": 1e400})",
+         "number overflow"},
         {"[]", "top level: expected an object"},
         {R"({"type": "Level"})", "type: expected \"LevelData\" or \"PlayerData\""},
         {R"({"type": "LevelData", "nameScene": "x"})", "isGameMute: missing"},
@@ -131,7 +134,7 @@ TEST_F(SaveCommandTest, PutRefusesBadJsonAndLeavesTheFile) {
     WriteBytes(file, original);
     for (const Case& c : cases) {
         CommandRun r = Save({"put", file.string()}, c.json);
-        EXPECT_EQ(r.status, 1) << c.json;
+        EXPECT_EQ(r.status, 3) << c.json;
         EXPECT_NE(r.err.find(file.string() + ": standard input: "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(ReadBytes(file), original) << c.json;

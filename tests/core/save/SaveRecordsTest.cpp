@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SaveDecoder.h"
 #include "core/SaveRecords.h"
 #include "platform/save/NrbfReader.h"
 #include "tests/platform/save/SaveTestSupport.h"
@@ -115,6 +116,22 @@ class RecordMaker {
     std::mt19937 rng_;
 };
 
+// Every save the game or .NET writes binds straight from its bytes, to the
+// record the tree gives; what is not a save does not.
+TEST(SaveRecords, TheGameAndNetSavesBindStraightFromTheirBytes) {
+    for (const VectorCase& c : VectorCases()) {
+        const Bytes bytes = Vector(c.file);
+        EXPECT_EQ(DecodeSaveDirect(bytes), c.record) << c.file;
+        EXPECT_EQ(DecodeSave(bytes), c.record) << c.file;
+    }
+    SaveDecodeFailure failure;
+    EXPECT_FALSE(DecodeSave(Vector("damaged-truncated-player.bin"), &failure));
+    EXPECT_TRUE(failure.damaged);
+    EXPECT_FALSE(DecodeSave(Vector("other-int-array-root.bin"), &failure));
+    EXPECT_FALSE(failure.damaged);
+    EXPECT_EQ(failure.holds, "an array");
+}
+
 TEST(SaveRecords, RandomRecordsRoundTrip) {
     RecordMaker make(20240601);
     for (int i = 0; i < 500; ++i) {
@@ -123,6 +140,7 @@ TEST(SaveRecords, RandomRecordsRoundTrip) {
         ASSERT_TRUE(bytes) << "record " << i;
         std::optional<SaveRecord> back = Decode(*bytes);
         ASSERT_EQ(back, record) << "record " << i;
+        ASSERT_EQ(DecodeSaveDirect(*bytes), record) << "record " << i;
         EXPECT_EQ(EncodeSave(*back), bytes) << "record " << i;
     }
 }

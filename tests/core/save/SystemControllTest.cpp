@@ -73,7 +73,9 @@ TEST_F(SystemControllTest, ASecondSaveReplacesTheFirst) {
     EXPECT_EQ(ReadBytes(Level()), EncodeSave(LevelData("Level 2", false)));
 }
 
-TEST_F(SystemControllTest, SwappedFilesLoadAsNothingSilently) {
+// A readable stream of the wrong kind is reported like a damaged file: one
+// error naming the slot and what it held.
+TEST_F(SystemControllTest, ARecordOfTheWrongKindLoadsAsNothingWithOneError) {
     SystemControll::SaveLevel(LevelData("Level 3", false));
     SystemControll::SavePlayer(SomePlayer());
     fs::rename(Level(), folder_.path() / "swap");
@@ -81,7 +83,20 @@ TEST_F(SystemControllTest, SwappedFilesLoadAsNothingSilently) {
     fs::rename(folder_.path() / "swap", Player());
     EXPECT_FALSE(SystemControll::LoadLevel());
     EXPECT_FALSE(SystemControll::LoadPlayer());
-    EXPECT_TRUE(log_.Entries().empty());
+    EXPECT_EQ(log_.Count(LogLevel::Error, "Save file " + Level().string() +
+                                              " holds class PlayerData instead of a LevelData"),
+              1);
+    EXPECT_EQ(log_.Count(LogLevel::Error, "Save file " + Player().string() +
+                                              " holds class LevelData instead of a PlayerData"),
+              1);
+
+    WriteBytes(Level(), testing::Vector("other-string-root.bin"));
+    WriteBytes(Player(),
+               testing::Vector("player-null-arrays.bin"));  // a null worn skin name is fine
+    EXPECT_FALSE(SystemControll::LoadLevel());
+    EXPECT_TRUE(SystemControll::LoadPlayer());
+    EXPECT_EQ(log_.Count(LogLevel::Error, Level().string() + " holds a string instead of"), 1);
+    EXPECT_EQ(Errors(), 3);
 }
 
 TEST_F(SystemControllTest, AnUnreadableSaveLoadsAsNothingWithOneError) {

@@ -8,6 +8,7 @@
 #include "Probes.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/PhysicsAndInputModules.h"
 
 namespace zapper::testing {
 namespace {
@@ -112,6 +113,150 @@ TEST_F(ContentTest, EveryJsonErrorIsAContentErrorNamingFileObjectAndField) {
         if (c.templ) WriteTemplate("T", c.templ);
         ExpectMentions(c, LoadBroken(c.what));
     }
+}
+
+TEST_F(ContentTest, EveryTemplateASceneCanReachIsCheckedWhenItLoads) {
+    const char* scene =
+        R"({"objects": [{"name": "Boss", "components": [{"type": "Linker", "spawn": "Minion"}]}]})";
+    std::vector<Case> cases = {
+        {"a broken template named by a field",
+         scene,
+         R"({"name": "Minion", "components": [{"type": "Probe", "lable": "x"}]})",
+         {"templates/Minion.json", "object 'Minion'", "field 'lable'", "unknown field", "used by ",
+          "Bad.json: object 'Boss', component 'Linker', field 'spawn'"}},
+        {"a missing template named by a template's field",
+         scene,
+         R"({"name": "Minion", "components": [{"type": "Linker", "spawn": "Ghost"}]})",
+         {"templates/Minion.json", "no template named \"Ghost\"", "field 'spawn'",
+          "Bad.json: object 'Boss'"}},
+        {"a broken template two references away",
+         scene,
+         R"({"name": "Minion", "components": [{"type": "Linker", "spawn": "Spark"}]})",
+         {"templates/Spark.json", "number too large", "template \"Spark\" is used by",
+          "Minion.json: object 'Minion', component 'Linker', field 'spawn'"}},
+    };
+    WriteTemplate("Spark", R"({"name": "Spark", "position": [1e999, 0, 0]})");
+    for (const Case& c : cases) {
+        WriteScene("Bad", c.scene);
+        WriteTemplate("Minion", c.templ);
+        ExpectMentions(c, LoadBroken(c.what));
+    }
+
+    // Templates that name each other, or themselves, are checked once and load.
+    WriteTemplate("Minion",
+                  R"({"name": "Minion", "components": [{"type": "Linker", "spawn": "Minion"}],
+                               "children": [{"name": "Kid", "components": [{"type": "Linker", "spawn": "Spark"}]}]})");
+    WriteTemplate("Spark",
+                  R"({"name": "Spark", "components": [{"type": "Linker", "spawn": "Minion"}]})");
+    WriteScene("Fine", scene);
+    world.content().SetRoot(root_.string());
+    CapturingLogSink log;
+    ASSERT_TRUE(world.LoadFirstScene("Fine"));
+    EXPECT_TRUE(log.Entries().empty());
+    // Only the scene's own objects exist: the checks leave nothing behind.
+    EXPECT_EQ(world.ObjectCount(), 1u);
+    EXPECT_NE(world.Instantiate("Minion"), nullptr);
+}
+
+TEST_F(ContentTest, MessagesSayWhereEvenBeforeAnObjectHasItsName) {
+    WriteTemplate("Cracked", R"({"name": "Cracked", "components": [{"type": "Nope"}]})");
+    std::vector<Case> cases = {
+        {"an unknown template",
+         R"({"objects": [{"name": "Room", "children": [{"name": "A"}, {"template": "Ghost"}]}]})",
+         nullptr,
+         {"Bad.json: object 'Room/#1', field 'template': no template named \"Ghost\"",
+          "templates/Ghost.json"}},
+        {"a broken template an object starts from",
+         R"({"objects": [{"name": "Room", "children": [{"template": "Cracked", "name": "C2"}]}]})",
+         nullptr,
+         {"Cracked.json: object 'Cracked', component 'Nope'", "is used by ",
+          "Bad.json: object 'Room/C2', field 'template'"}},
+        {"an object that is not a JSON object",
+         R"({"objects": [{"name": "Room", "children": [{"name": "A"}, 3]}]})",
+         nullptr,
+         {"Bad.json: object 'Room/#1': an object must be a JSON object"}},
+        {"an object without a name",
+         R"({"objects": [{"name": "A"}, {"tag": "Enemy"}]})",
+         nullptr,
+         {"Bad.json: object '#1': every object needs a \"name\" string"}},
+        {"a scene that is not an object",
+         "[1, 2]",
+         nullptr,
+         {"Bad.json: a scene must be a JSON object"}},
+        {"an unknown key at the top of a scene",
+         R"({"objects": [], "objectz": 1})",
+         nullptr,
+         {"Bad.json: field 'objectz': unknown key"}},
+    };
+    for (const Case& c : cases) {
+        WriteScene("Bad", c.scene);
+        std::string message = LoadBroken(c.what);
+        ExpectMentions(c, message);
+        EXPECT_EQ(message.find("::"), std::string::npos) << c.what << ": " << message;
+    }
+    // Messages about the file as a whole have one colon after the name, too.
+    WriteScene("Bad", "{\"objects\": [}");
+    std::string broken = LoadBroken("broken syntax at the top");
+    EXPECT_EQ(broken.find("::"), std::string::npos) << broken;
+}
+
+TEST_F(ContentTest, ValuesThatCannotBeMeantWarnNamingThePlaceAndPlayGoesOn) {
+    AddPhysicsAndInputModules(world);
+    struct Doubt {
+        const char* what;
+        const char* object;
+        std::vector<const char*> mentions;
+    };
+    std::vector<Doubt> cases = {
+        {"a negative mass",
+         R"({"name": "Crate", "components": [{"type": "BoxCollider"}, {"type": "Rigidbody", "mass": -2}]})",
+         {"object 'Crate', component 'Rigidbody', field 'mass'", "-2", "at least 0"}},
+        {"a negative radius",
+         R"({"name": "Ball", "components": [{"type": "SphereCollider", "radius": -0.5}]})",
+         {"object 'Ball', component 'SphereCollider', field 'radius'", "-0.5"}},
+        {"a zero scale on a rigid body",
+         R"({"name": "Flat", "scale": [1, 0, 1], "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}]})",
+         {"object 'Flat', field 'scale'", "on a Rigidbody cannot be meant"}},
+        {"a huge scale on a rigid body, from its parent",
+         R"({"name": "Big", "scale": [5000, 5000, 5000], "children": [{"name": "Rock",
+             "components": [{"type": "SphereCollider"}, {"type": "Rigidbody"}]}]})",
+         {"object 'Big/Rock', field 'scale'", "on a Rigidbody"}},
+        {"a position kilometres away",
+         R"({"name": "Lost", "position": [0, 0, 90000]})",
+         {"object 'Lost', field 'position'", "90000", "within -5000 to 5000"}},
+        {"a negative room number",
+         R"({"name": "Robot", "components": [{"type": "TvNormal", "roomId": -1}]})",
+         {"object 'Robot', component 'TvNormal', field 'roomId'", "-1"}},
+        {"a negative delay",
+         R"({"name": "Walker", "components": [{"type": "PlayerBehavior", "delayTime": -3}]})",
+         {"object 'Walker', component 'PlayerBehavior', field 'delayTime'", "-3"}},
+    };
+    for (const Doubt& c : cases) {
+        WriteScene("Odd", std::string(R"({"objects": [)") + c.object + "]}");
+        world.content().SetRoot(root_.string());
+        CapturingLogSink log;
+        world.LoadScene("Odd");
+        world.Frame(1.0 / 60);
+        EXPECT_EQ(world.activeSceneName(), "Odd") << c.what;
+        std::string warnings;
+        for (const auto& e : log.Entries())
+            if (e.level == LogLevel::Warning &&
+                e.message.find("cannot be meant") != std::string::npos)
+                warnings += e.message + "\n";
+        EXPECT_NE(warnings.find("Odd.json: "), std::string::npos) << c.what << ": " << warnings;
+        for (const char* m : c.mentions)
+            EXPECT_NE(warnings.find(m), std::string::npos) << c.what << ": " << warnings;
+    }
+
+    // Sensible values say nothing.
+    WriteScene("Odd",
+               R"({"objects": [{"name": "Crate", "position": [10, 0, -4000], "scale": [2, 0.5, 2],
+        "components": [{"type": "BoxCollider"}, {"type": "Rigidbody", "mass": 3}]}]})");
+    world.content().SetRoot(root_.string());
+    CapturingLogSink log;
+    world.LoadScene("Odd");
+    world.Frame(1.0 / 60);
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, "cannot be meant"));
 }
 
 // An object with `levels` generations of single children, as scene text.

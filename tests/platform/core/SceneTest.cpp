@@ -93,7 +93,7 @@ TEST_F(SceneTest, BrokenContentIsRejectedNamingFileObjectAndField) {
         {"missing name", R"({"objects": [{"tag": "x"}]})", {"needs a \"name\""}},
         {"missing template",
          R"({"objects": [{"template": "Ghost"}]})",
-         {"Ghost.json", "not found"}},
+         {"Ghost.json", "object '#0', field 'template'", "no template named"}},
     };
     WriteScene(
         "Good",

@@ -2,6 +2,7 @@
 // same checks the fuzz target makes, so each run of the tests guards them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "fuzz/NrbfFuzzCheck.h"
@@ -26,6 +27,16 @@ int ReplayFolder(const fs::path& folder) {
 TEST(FuzzCorpusReplay, SeedsAndKeptCrashesKeepEveryProperty) {
     EXPECT_GE(ReplayFolder(testing::TestDataPath("nrbf")), 11);
     ReplayFolder(testing::TestDataPath("fuzz-crashes"));
+}
+
+// The inputs a fuzzing run found (scripts/fuzz keeps them in build/fuzz/corpus);
+// scripts/test names the folder in ZAPPER_FUZZ_CORPUS when there is one, so
+// they are replayed without clang, under whatever sanitizers the build has.
+TEST(FuzzCorpusReplay, TheGeneratedCorpusKeepsEveryProperty) {
+    const char* folder = std::getenv("ZAPPER_FUZZ_CORPUS");
+    if (!folder || !*folder) GTEST_SKIP() << "ZAPPER_FUZZ_CORPUS names no folder";
+    ASSERT_TRUE(fs::is_directory(folder)) << folder;
+    ReplayFolder(folder);
 }
 
 }  // namespace

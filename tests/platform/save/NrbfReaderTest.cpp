@@ -186,6 +186,18 @@ TEST(NrbfReader, RefusesWrongRecordCodes) {
          Patched("player-mixed.bin", {0x01, 0xf7, 0xff, 0xff, 0xff, 0xf9, 0xff, 0xff, 0xff},
                  {0x01, 0xf7, 0xff, 0xff, 0xff, 0x7f, 0x00, 0x00, 0x00}),
          "undefined class 127"});
+    // A typed primitive carries its own type, so it may only stand where the
+    // declared type is Object; anywhere else the writer has no way to put it.
+    using S = StreamBuilder;
+    Bytes levelName = {0x06, 0x03, 0, 0, 0, 0x07};
+    levelName.insert(levelName.end(), {'L', 'e', 'v', 'e', 'l', ' ', '7'});
+    cases.push_back({"typed primitive for a string member",
+                     Patched("level-7.bin", levelName, {0x08, 0x08, 7, 0, 0, 0}),
+                     "typed primitive stands in for a member declared a string"});
+    cases.push_back({"typed primitive in a string array",
+                     S().Header().StringArray(1, 1).U8(8).U8(8).I32(7).End().bytes,
+                     "typed primitive stands in for an array element declared a string"});
+    EXPECT_TRUE(Read(S().Header().ObjectArray(1, 1).U8(8).U8(8).I32(7).End().bytes));
     Bytes trailing = Vector("level-7.bin");
     trailing.push_back(0);
     cases.push_back({"byte after the end", trailing, "1 bytes follow the end record"});

@@ -2,12 +2,19 @@
 // Helpers shared by the save tests (tests/platform/save and tests/core/save).
 #include <stdlib.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/save/SaveWriter.h"
 
 namespace zapper::testing {
 
@@ -81,6 +88,49 @@ class StreamBuilder {
     StreamBuilder& End() { return U8(11); }
 
     std::vector<std::uint8_t> bytes;
+};
+
+// A write function that records what it is asked to write and holds the
+// thread until the test opens the gate (or 10 s pass, which a test that
+// deadlocked would need to fail instead of hanging).
+class Gate {
+  public:
+    SaveWriter::WriteFunction Function() {
+        return [this](const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                      std::string&, std::string&) {
+            std::unique_lock lock(mutex_);
+            writes_.emplace_back(path.filename().string(),
+                                 std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+            changed_.notify_all();
+            timedOut_ |= !changed_.wait_for(lock, std::chrono::seconds(10), [&] { return open_; });
+            return true;
+        };
+    }
+    void Open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    // Waits (10 s at most) until the thread is inside its first write.
+    bool WaitForFirstWrite() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return !writes_.empty(); });
+    }
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Writes() {
+        std::lock_guard lock(mutex_);
+        return writes_;
+    }
+    bool TimedOut() {
+        std::lock_guard lock(mutex_);
+        return timedOut_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> writes_;
+    bool open_ = false;
+    bool timedOut_ = false;
 };
 
 }  // namespace zapper::testing

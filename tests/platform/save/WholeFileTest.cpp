@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,7 +104,56 @@ TEST(WholeFile, ReadsWithinABound) {
 
     read = ReadWholeFile(dir.path(), 10);
     EXPECT_EQ(read.status, FileRead::Status::Failed);
-    EXPECT_EQ(read.error, "not a regular file");
+    EXPECT_EQ(read.error, "not a regular file but a folder");
+}
+
+// Runs `body` in a child process and answers its exit status, or -1 when it
+// did not exit (a hang ends with SIGALRM after 5 s instead of stalling the suite).
+template <class Body>
+int InChild(Body body) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(5);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST(WholeFile, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
+    TempFolder dir;
+    const auto path = dir.path() / "save";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    int status = InChild([&] {
+        FileRead read = ReadWholeFile(path, 10);
+        return read.status == FileRead::Status::Failed &&
+                       read.error == "not a regular file but a named pipe"
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(status, 0) << "the read hung or did not refuse the pipe";
+}
+
+// A data folder on a read-only file system, where unlink fails even for a
+// file that does not exist. Needs a mount of its own (root here and in CI).
+TEST(WholeFile, AReadOnlyFolderSaysTheTemporaryFileCouldNotBeCreated) {
+    TempFolder dir;
+    const auto path = dir.path() / "save";
+    int status = InChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", dir.path().c_str(), "tmpfs", MS_RDONLY, nullptr) != 0)
+            return 77;
+        std::string error;
+        if (ReplaceWholeFile(path, Bytes{1}, error)) return 1;
+        const std::string expected =
+            "creating the temporary file " + TemporaryPathFor(path).string() + ": ";
+        return error.rfind(expected, 0) == 0 && error.find("Read-only") != std::string::npos ? 0
+                                                                                             : 2;
+    });
+    if (status == 77) GTEST_SKIP() << "no private mount allowed here";
+    EXPECT_EQ(status, 0) << "the message does not say the temporary file could not be created";
 }
 
 }  // namespace

@@ -153,6 +153,12 @@ TEST_F(InteractionTest, FingersPressButtonsLikeTheMouse) {
     Frame();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(worldTaps->taps, 0);
+    // A cancelled touch does not click.
+    input().QueueTouchDown(4, centre);
+    Frame();
+    input().QueueTouchCancel(4);
+    Frame();
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(InteractionTest, CanvasGroupsSwitchInteractionAndBlocking) {

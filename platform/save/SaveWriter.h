@@ -1,0 +1,110 @@
+#pragma once
+// Writes save files off the frame: the disk's syncs take milliseconds, which
+// a frame cannot spare.
+//
+// Ownership. A world has at most one SaveWriter, an engine module joined to
+// it on first use (SaveWriter::Of) and destroyed with it. The writer owns one
+// thread, started by its constructor and joined by its destructor, and that
+// thread is the only code that writes the files handed to it. Everything
+// else here is called from the main thread: the main thread hands in whole
+// files (path and bytes, already encoded) and never waits for the disk,
+// except where it asks to (Flush, WaitFor), which is at a clean exit, a
+// scene change and before reading a file back.
+//
+// - The latest bytes for a path win: bytes handed in while older ones for
+//   the same path still wait replace them. Bytes being written when newer
+//   ones arrive are finished, then the newer ones are written.
+// - Each file is written with ReplaceWholeFile, so a kill at any moment,
+//   kill -9 included, leaves the old contents or the new ones.
+// - Destroying the writer (the world's end) writes everything still pending
+//   before it returns.
+// - The thread does not log. What it has to say (a failed save, a leftover
+//   removed) is logged on the main thread at the end of the next frame, in
+//   Flush and WaitFor, and when the writer goes, naming the file.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/EngineModule.h"
+#include "platform/core/Log.h"
+
+namespace zapper {
+
+class World;
+
+class SaveWriter : public EngineModule {
+  public:
+    // What the thread calls for each file: true once written; false with a
+    // reason in `error`. `warning` may carry a note even on success.
+    using WriteFunction =
+        std::function<bool(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           std::string& error, std::string& warning)>;
+
+    // Writes with ReplaceWholeFile.
+    SaveWriter();
+    // Writes with `write` instead (tests hold the thread with it).
+    explicit SaveWriter(WriteFunction write);
+    ~SaveWriter() override;
+    SaveWriter(const SaveWriter&) = delete;
+    SaveWriter& operator=(const SaveWriter&) = delete;
+
+    // The writer of `world`, joined to it now if it has none.
+    static SaveWriter& Of(World& world);
+    // The writer of the current world if it has one; never makes one.
+    static SaveWriter* OfCurrentWorldIfAny();
+
+    // Queues `bytes` as the new contents of `path` and returns at once.
+    void Submit(std::filesystem::path path, std::vector<std::uint8_t> bytes);
+    // Waits until everything handed in so far is written or has failed.
+    void Flush();
+    // Waits until nothing for `path` is waiting or being written.
+    void WaitFor(const std::filesystem::path& path);
+
+    // Logs what the thread reported since the last frame.
+    void EndFrame(World&) override;
+
+    // Figures for the benchmark: files written (or failed), and the time the
+    // thread spent in the write function for them.
+    struct Stats {
+        std::uint64_t files = 0;
+        std::chrono::nanoseconds busy{0};
+        std::chrono::nanoseconds longest{0};
+    };
+    Stats stats() const;
+
+  private:
+    struct Job {
+        std::filesystem::path path;
+        std::vector<std::uint8_t> bytes;
+    };
+    struct Report {
+        LogLevel level;
+        std::string message;
+    };
+
+    void Run();
+    void LogReports();
+    bool Busy(const std::filesystem::path* path) const;  // under mutex_
+
+    WriteFunction write_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;  // the thread: work arrived, or stop
+    std::condition_variable done_;  // waiters: a file was written
+    std::deque<Job> pending_;       // at most one job per path, oldest first
+    std::optional<std::filesystem::path> writing_;
+    std::vector<Report> reports_;
+    Stats stats_;
+    bool stop_ = false;
+    std::thread thread_;  // last: starts once everything above exists
+};
+
+}  // namespace zapper
