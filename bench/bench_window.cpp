@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,7 +105,12 @@ int GameFirstFrame() {
     }
     game->Step(1.0 / 60.0);
     glFinish();
-    std::printf("first-frame-ns %lld\n", NowNs());
+    long long scene = NowNs();
+    // The steady clock is CLOCK_MONOTONIC here, as NowNs reads it.
+    long long window = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           game->window().firstPresent().time_since_epoch())
+                           .count();
+    std::printf("first-frame-ns %lld\nfirst-scene-frame-ns %lld\n", window, scene);
     std::fflush(stdout);
     _exit(0);
 }
@@ -128,8 +134,9 @@ void PrepareEnvironment() {
     asm volatile("");
 }
 
-// Seconds from spawning this program in `mode` to its first presented frame.
-double SpawnToFirstFrame(const char* mode) {
+// Seconds from spawning this program in `mode` to its first presented frame
+// and, for the game, to its first frame of the scene (else -1).
+double SpawnToFirstFrame(const char* mode, double* sceneFrame = nullptr) {
     int out[2];
     if (pipe(out) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -157,6 +164,11 @@ double SpawnToFirstFrame(const char* mode) {
     waitpid(pid, &status, 0);
     size_t at = text.find("first-frame-ns ");
     if (at == std::string::npos) return -1;
+    if (sceneFrame) {
+        size_t s = text.find("first-scene-frame-ns ");
+        *sceneFrame =
+            s == std::string::npos ? -1 : double(std::atoll(text.c_str() + s + 21) - start) * 1e-9;
+    }
     return double(std::atoll(text.c_str() + at + 15) - start) * 1e-9;
 }
 
@@ -174,25 +186,30 @@ double Percentile(std::vector<double> v, double p) {
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     PrepareEnvironment();
-    std::vector<double> bare, game;
+    std::vector<double> bare, game, scene;
     for (auto _ : state) {
+        double sceneFrame = -1;
         double b = SpawnToFirstFrame("--bare-first-frame");
-        double g = SpawnToFirstFrame("--game-first-frame");
+        double g = SpawnToFirstFrame("--game-first-frame", &sceneFrame);
         if (b < 0 || g < 0) {
             state.SkipWithError("a window could not be opened");
             return;
         }
         bare.push_back(b);
         game.push_back(g);
+        scene.push_back(sceneFrame);
         state.SetIterationTime(g);
     }
-    double mb = Median(bare), mg = Median(game);
+    double mb = Median(bare), mg = Median(game), ms = Median(scene);
     state.counters["bare_ms"] = mb * 1e3;
     state.counters["game_ms"] = mg * 1e3;
     state.counters["ratio"] = mb > 0 ? mg / mb : 0;
-    std::printf("start to first presented frame: game %.1f ms, bare SDL2 + GL 3.3 + clear %.1f ms, "
-                "ratio %.2f (aim <= 1.3)\n",
-                mg * 1e3, mb * 1e3, mb > 0 ? mg / mb : 0);
+    state.counters["scene_frame_ms"] = ms * 1e3;
+    std::printf(
+        "start to first presented frame: game %.1f ms, bare SDL2 + GL 3.3 + clear %.1f ms, "
+        "ratio %.2f (aim <= 1.3); the game's first frame of its scene at %.1f ms "
+        "(ratio %.2f)\n",
+        mg * 1e3, mb * 1e3, mb > 0 ? mg / mb : 0, ms * 1e3, mb > 0 ? ms / mb : 0);
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -217,6 +234,7 @@ void BM_LevelOneFrame(benchmark::State& state) {
     std::vector<double> times;
     times.reserve(size_t(state.max_iterations));
     long allocations = 0;
+    int framesAllocating = 0;  // the level's periodic auto-save writes a save
     double drawCalls = 0, stateChanges = 0;
     int frame = 0;
     for (auto _ : state) {
@@ -230,7 +248,9 @@ void BM_LevelOneFrame(benchmark::State& state) {
         game->Step(1.0 / 60.0);
         glFinish();  // the software renderer finishes the picture before the next frame
         long long t1 = NowNs();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        long made = g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += made;
+        if (made > 0) ++framesAllocating;
         times.push_back(double(t1 - t0) * 1e-9);
         state.SetIterationTime(double(t1 - t0) * 1e-9);
         const RenderStats& s = game->renderer().stats();
@@ -244,10 +264,14 @@ void BM_LevelOneFrame(benchmark::State& state) {
     state.counters["draw_calls"] = drawCalls / frame;
     state.counters["state_changes"] = stateChanges / frame;
     state.counters["allocs_per_frame"] = double(allocations) / frame;
-    std::printf("Level 1 frame at 540x960 (%s): median %.2f ms (%.0f fps), 95th percentile %.2f ms "
-                "(%.0f fps); %.0f draw calls, %.0f state changes, %.2f heap allocations a frame\n",
-                game->window().rendererName().c_str(), median * 1e3, 1 / median, p95 * 1e3,
-                1 / p95, drawCalls / frame, stateChanges / frame, double(allocations) / frame);
+    state.counters["frames_allocating"] = framesAllocating;
+    std::printf(
+        "Level 1 frame at 540x960 (%s): median %.2f ms (%.0f fps), 95th percentile %.2f ms "
+        "(%.0f fps); %.0f draw calls, %.0f state changes, %.2f heap allocations a frame, in %d of "
+        "%d frames\n",
+        game->window().rendererName().c_str(), median * 1e3, 1 / median, p95 * 1e3, 1 / p95,
+        drawCalls / frame, stateChanges / frame, double(allocations) / frame, framesAllocating,
+        frame);
 }
 BENCHMARK(BM_LevelOneFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
 

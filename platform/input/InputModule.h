@@ -9,7 +9,6 @@
 // later one where it comes up. Move the pointer to a place in an earlier
 // frame than the press if the move should not count as a drag.
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "platform/core/EngineModule.h"
@@ -73,8 +72,8 @@ class InputModule final : public EngineModule {
     Touch* FindTouch(int fingerId);
     void MovePointer(Vector2 to, bool counts);
 
-    std::deque<std::pair<uint64_t, Event>> queue_;  // (frame to apply at, event)
-    uint64_t frame_ = 0;                            // BeginFrame calls so far
+    std::vector<std::pair<uint64_t, Event>> queue_;  // (frame to apply at, event), sorted
+    uint64_t frame_ = 0;                             // BeginFrame calls so far
     bool held_[kButtons] = {}, down_[kButtons] = {}, up_[kButtons] = {};
     Vector2 pointer_;
     Vector2 pointerDelta_;

@@ -20,6 +20,7 @@ check() {  # check NAME EXPECTED_STATUS PATTERN -- COMMAND...
     fi
 }
 data=$(mktemp -d)
+mkdir -p "$data/play"
 trap 'rm -rf "$data"' EXIT
 nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
 
@@ -50,4 +51,11 @@ echo '{"type": "LevelData", "nameScene": "Level 7", "isGameMute": false}' |
 env ZAPPER_DATA_DIR="$data/player-saves" "${nodisplay[@]}" "$zapper" --screenshot "$data/s2.png" \
     --scene "Level 1" --frames 400 --size 54x96 >/dev/null 2>&1
 check screenshot-keeps-player-save 0 "Level 7" -- "$zapper" save show "$data/player-saves/level"
+# A window that plays past the level's auto-save (every 5 s) and ends
+# leaves the level save behind, written as the game writes it.
+check window-saves 0 "" -- env SDL_VIDEODRIVER=offscreen "$zapper" --frames 330 --data-dir "$data/play"
+if [ ! -s "$data/play/level" ]; then
+    echo "FAIL window-saves: no level save in $data/play"
+    failures=$((failures + 1))
+fi
 exit $failures
