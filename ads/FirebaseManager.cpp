@@ -26,7 +26,8 @@ void FirebaseManager::Start() {
                        DependencyStatusName(status));
             return;
         }
-        if (FirebaseManager* m = self.Get()) m->app = Analytics::DefaultInstance();
+        if (FirebaseManager* m = self.Get())
+            if (const AnalyticsApp* app = Analytics::DefaultInstance()) m->app = *app;
         Analytics::SetSessionTimeoutDuration(30 * 60);
     });
 }

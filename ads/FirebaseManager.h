@@ -3,6 +3,7 @@
 // the dependency check before its first frame and, once the client is
 // available, keeps its app handle and sets a 30-minute session timeout.
 // LogEvent sends one event with one numeric parameter.
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -17,13 +18,13 @@ class FirebaseManager : public Component {
     static Ref<FirebaseManager> Instance;
 
     void LogEvent(const std::string& parameter, const std::string& message, float value);
-    const AnalyticsApp* appHandle() const { return app; }
+    const AnalyticsApp* appHandle() const { return app ? &*app : nullptr; }
 
     void Awake() override;
     void Start() override;
 
   private:
-    const AnalyticsApp* app = nullptr;
+    std::optional<AnalyticsApp> app;  // a copy: the handle outlives a closed client
 };
 
 }  // namespace zapper
