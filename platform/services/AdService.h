@@ -7,10 +7,11 @@
 //    (a load finishing, an ad closing, revenue being paid) is queued and
 //    delivered on the main thread at the start of a later frame, by Pump().
 // 2. Every event comes in two forms. A compact subscription hears only the
-//    unit, the integer error code and the reward; a detailed one also gets
-//    the ad-info and error-info records. Every handler of a kind hears the
+//    unit, the integer error code and the reward (and, for revenue reports,
+//    the ad-info record); a detailed one also gets the ad-info and
+//    error-info records. Every handler of a kind hears the
 //    events of every unit of that format.
-// 3. Handlers stay subscribed until Unsubscribe (or Reset), across scene
+// 3. Handlers stay subscribed until Unsubscribe, across scene
 //    loads. A handler that acts on a scene object must hold its handle and
 //    check it, or unsubscribe when the object goes.
 //

@@ -235,3 +235,29 @@ TEST_F(NetworkFixture, UnsubscribedHandlersHearNothingMore) {
 
 }  // namespace
 }  // namespace zapper
+
+namespace zapper {
+namespace {
+
+TEST_F(NetworkFixture, CompactRevenueReportsStillCarryTheirAdInfo) {
+    Start(AdEventForm::Compact);
+    net->CreateBanner(kInter, BannerPosition::BottomCenter);
+    Run(2);
+    net->ShowBanner(kInter);
+    Run(0.2);
+    bool paid = false;
+    for (const AdEvent& e : heard)
+        if (e.kind == AdEventKind::BannerRevenuePaid) {
+            paid = true;
+            EXPECT_GT(e.info.revenue, 0);
+            EXPECT_EQ(e.info.format, "BANNER");
+            EXPECT_EQ(e.info.adUnitIdentifier, kInter);
+            EXPECT_FALSE(e.info.networkName.empty());
+        } else {
+            EXPECT_TRUE(e.info.networkName.empty()) << AdEventKindName(e.kind);
+        }
+    EXPECT_TRUE(paid);
+}
+
+}  // namespace
+}  // namespace zapper
