@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "ads/AdBackoff.h"
 #include "core/GameManager.h"
 #include "core/LevelConfig.h"
 #include "core/PlayerConfig.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/services/AdSettings.h"
+#include "platform/services/Attribution.h"
 #include "platform/ui/ButtonHandlers.h"
 #include "progression/ClearRoomPanal.h"
 
@@ -17,10 +20,7 @@ std::string ADS::interstitialBtnName;
 std::string ADS::rewardedBtnName;
 int ADS::idSkin = 0;
 
-ZAPPER_DEFINE_COMPONENT(ADS, [](FieldList<ADS>& f) {
-    f.Field("InterstitialAdUnitId", &ADS::InterstitialAdUnitId);
-    f.Field("RewardedAdUnitId", &ADS::RewardedAdUnitId);
-});
+ZAPPER_DEFINE_COMPONENT(ADS);
 ZAPPER_BUTTON_HANDLER(ADS, ShowInterstitialNextBtn);
 ZAPPER_BUTTON_HANDLER(ADS, ShowInterstitialRetryBtn);
 ZAPPER_BUTTON_HANDLER(ADS, ShowInterstitialLostItBtn);
@@ -43,13 +43,181 @@ void GoToLevel(const std::string& name) {
 }
 }  // namespace
 
-void ADS::ShowInterstitialOr(bool allowed, bool logNotReady) {
-    if (IsInterstitialReady() && allowed) {
-        Log::Info("====> show inter ads, " + InterstitialAdUnitId);
-        return;  // the ad service shows it; its close runs IntersitialAdEvent
+ADS::ADS() {
+    const AdSettings& s = AdConfig::Current();
+    InterstitialAdUnitId = s.interstitialAdUnitId;
+    RewardedAdUnitId = s.rewardedAdUnitId;
+    BannerAdUnitId = s.bannerAdUnitId;
+}
+
+// Start-up ---------------------------------------------------------------------
+
+void ADS::Start() {
+    const AdSettings& s = AdConfig::Current();
+    Attribution::SetHost("", s.attributionHost);
+    AdService* ads = Ads::Service();
+    if (!ads) return;  // the ads are off: nothing is ever ready
+    Ref<ADS> self(*this);
+    AdSubscription id =
+        ads->Subscribe(AdEventKind::Initialized, AdEventForm::Detailed, [self](const AdEvent&) {
+            if (ADS* a = self.Get()) a->OnSdkInitialized();
+        });
+    if (id) subscriptions_.push_back(id);
+    ads->SetSdkKey(s.sdkKey);
+    ads->SetUserId("USER_ID");
+    ads->Initialize();
+}
+
+void ADS::OnDestroy() {
+    if (AdService* ads = Ads::Service())
+        for (AdSubscription id : subscriptions_) ads->Unsubscribe(id);
+    subscriptions_.clear();
+}
+
+void ADS::Subscribe(AdEventKind kind, void (ADS::*handler)(const AdEvent&)) {
+    AdService* ads = Ads::Service();
+    if (!ads) return;
+    Ref<ADS> self(*this);
+    AdSubscription id =
+        ads->Subscribe(kind, AdEventForm::Detailed, [self, handler](const AdEvent& e) {
+            if (ADS* a = self.Get()) (a->*handler)(e);
+        });
+    if (id) subscriptions_.push_back(id);
+}
+
+void ADS::OnSdkInitialized() {
+    // The service reports again whenever another component initialises it;
+    // a second set of handlers would act twice on one close.
+    if (!formatsSubscribed_) {
+        formatsSubscribed_ = true;
+        InitializeInterstitialAds();
+        InitializeRewardedAds();
+        InitializeBannerAds();
     }
-    if (logNotReady) Log::Info("Ad not ready");
+    Log::Info("==============AppsFlyerID: " + Attribution::GetAttributionId());
+}
+
+void ADS::InitializeInterstitialAds() {
+    using K = AdEventKind;
+    Subscribe(K::InterstitialLoaded, &ADS::OnInterstitialLoadedEvent);
+    Subscribe(K::InterstitialLoadFailed, &ADS::OnInterstitialLoadFailedEvent);
+    Subscribe(K::InterstitialDisplayed, &ADS::OnInterstitialDisplayedEvent);
+    Subscribe(K::InterstitialClicked, &ADS::OnInterstitialClickedEvent);
+    Subscribe(K::InterstitialHidden, &ADS::OnInterstitialHiddenEvent);
+    Subscribe(K::InterstitialDisplayFailed, &ADS::OnInterstitialAdFailedToDisplayEvent);
+    LoadInterstitial();
+}
+
+void ADS::InitializeRewardedAds() {
+    using K = AdEventKind;
+    Subscribe(K::RewardedLoaded, &ADS::OnRewardedAdLoadedEvent);
+    Subscribe(K::RewardedLoadFailed, &ADS::OnRewardedAdLoadFailedEvent);
+    Subscribe(K::RewardedDisplayed, &ADS::OnRewardedAdDisplayedEvent);
+    Subscribe(K::RewardedClicked, &ADS::OnRewardedAdClickedEvent);
+    Subscribe(K::RewardedRevenuePaid, &ADS::OnRewardedAdRevenuePaidEvent);
+    Subscribe(K::RewardedHidden, &ADS::OnRewardedAdHiddenEvent);
+    Subscribe(K::RewardedDisplayFailed, &ADS::OnRewardedAdFailedToDisplayEvent);
+    Subscribe(K::RewardedReceivedReward, &ADS::OnRewardedAdReceivedRewardEvent);
+    LoadRewardedAd();
+}
+
+void ADS::InitializeBannerAds() {
+    AdService* ads = Ads::Service();
+    if (!ads) return;
+    ads->CreateBanner(BannerAdUnitId, BannerPosition::BottomCenter);
+    ads->SetBannerExtraParameter(BannerAdUnitId, "adaptive_banner", "true");
+    ads->SetBannerBackgroundColor(BannerAdUnitId, Color::black());
+    ads->ShowBanner(BannerAdUnitId);
+    using K = AdEventKind;
+    for (K kind : {K::BannerLoaded, K::BannerLoadFailed, K::BannerClicked, K::BannerRevenuePaid,
+                   K::BannerExpanded, K::BannerCollapsed})
+        Subscribe(kind, &ADS::OnBannerAdEvent);
+}
+
+// Loading and retry ------------------------------------------------------------
+
+void ADS::LoadInterstitial() {
+    if (AdService* ads = Ads::Service()) ads->LoadInterstitial(InterstitialAdUnitId);
+}
+
+void ADS::LoadRewardedAd() {
+    if (AdService* ads = Ads::Service()) ads->LoadRewardedAd(RewardedAdUnitId);
+}
+
+Routine ADS::RetryAfter(float seconds, bool interstitial) {
+    co_await WaitForSeconds(seconds);
+    if (interstitial)
+        LoadInterstitial();
+    else
+        LoadRewardedAd();
+}
+
+bool ADS::IsInterstitialReady() const {
+    AdService* ads = Ads::Service();
+    return ads && ads->IsInterstitialReady(InterstitialAdUnitId);
+}
+
+bool ADS::IsRewardedAdReady() const {
+    AdService* ads = Ads::Service();
+    return ads && ads->IsRewardedAdReady(RewardedAdUnitId);
+}
+
+void ADS::OnInterstitialLoadedEvent(const AdEvent&) {
+    Log::Info("Interstitial loaded");
+    interstitialRetryAttempt = 0;
+}
+
+void ADS::OnInterstitialLoadFailedEvent(const AdEvent& e) {
+    CountAdFailure(interstitialRetryAttempt);
+    Log::Info(std::string("Interstitial failed to load with error code: ") +
+              AdErrorCodeName(e.error.code));
+    StartCoroutine(
+        RetryAfter(AdRetryDelaySeconds(interstitialRetryAttempt, kMaxRetryExponent), true));
+}
+
+void ADS::OnInterstitialDisplayedEvent(const AdEvent&) {}
+void ADS::OnInterstitialClickedEvent(const AdEvent&) {}
+
+void ADS::OnInterstitialAdFailedToDisplayEvent(const AdEvent&) {
+    LoadInterstitial();
+}
+
+void ADS::OnInterstitialHiddenEvent(const AdEvent&) {
+    LoadInterstitial();
     IntersitialAdEvent();
+}
+
+void ADS::OnRewardedAdLoadedEvent(const AdEvent&) {
+    rewardedRetryAttempt = 0;
+}
+
+void ADS::OnRewardedAdLoadFailedEvent(const AdEvent&) {
+    CountAdFailure(rewardedRetryAttempt);
+    StartCoroutine(RetryAfter(AdRetryDelaySeconds(rewardedRetryAttempt, kMaxRetryExponent), false));
+}
+
+void ADS::OnRewardedAdDisplayedEvent(const AdEvent&) {}
+void ADS::OnRewardedAdClickedEvent(const AdEvent&) {}
+void ADS::OnRewardedAdReceivedRewardEvent(const AdEvent&) {}
+void ADS::OnRewardedAdRevenuePaidEvent(const AdEvent&) {}
+void ADS::OnBannerAdEvent(const AdEvent&) {}
+
+void ADS::OnRewardedAdFailedToDisplayEvent(const AdEvent&) {
+    LoadRewardedAd();
+}
+
+void ADS::OnRewardedAdHiddenEvent(const AdEvent&) {
+    // Every close of a shown rewarded ad grants the button's action, earned
+    // or not.
+    LoadRewardedAd();
+    RewardedEvent();
+}
+
+// Buttons ----------------------------------------------------------------------
+
+void ADS::ShowInterstitialAd() {
+    Log::Info("====> show inter ads, " + InterstitialAdUnitId);
+    if (AdService* ads = Ads::Service()) ads->ShowInterstitial(InterstitialAdUnitId);
 }
 
 void ADS::ShowInterstitialNextBtn() {
@@ -57,7 +225,10 @@ void ADS::ShowInterstitialNextBtn() {
     Log::Info(interstitialBtnName);
     Log::Info("====> check game manager, " + std::to_string(GameManager::levelIndex) + ", ad id " +
               InterstitialAdUnitId);
-    ShowInterstitialOr(GameManager::levelIndex >= 2, false);
+    if (IsInterstitialReady() && GameManager::levelIndex >= 2)
+        ShowInterstitialAd();
+    else
+        IntersitialAdEvent();
 }
 
 void ADS::ShowInterstitialRetryBtn() {
@@ -65,25 +236,41 @@ void ADS::ShowInterstitialRetryBtn() {
     Log::Info(interstitialBtnName);
     Log::Info("====> check game manager, " + std::to_string(GameManager::levelIndex) + ", ad id " +
               InterstitialAdUnitId);
-    ShowInterstitialOr(GameManager::levelIndex >= 2, true);
+    if (IsInterstitialReady() && GameManager::levelIndex >= 2) {
+        ShowInterstitialAd();
+        return;
+    }
+    Log::Info("Ad not ready");
+    IntersitialAdEvent();
 }
 
 void ADS::ShowInterstitialLostItBtn() {
     interstitialBtnName = "LostItBtn";
     Log::Info(interstitialBtnName);
-    ShowInterstitialOr(true, true);
+    if (IsInterstitialReady()) {
+        ShowInterstitialAd();
+        return;
+    }
+    Log::Info("Ad not ready");
+    IntersitialAdEvent();
 }
 
 void ADS::ShowInterstitialBackBtn() {
     interstitialBtnName = "BackBtn";
     Log::Info(interstitialBtnName);
-    if (IsInterstitialReady()) return;  // shown; its close does nothing for Back
+    if (IsInterstitialReady()) {
+        if (AdService* ads = Ads::Service()) ads->ShowInterstitial(InterstitialAdUnitId);
+        return;
+    }
     IntersitialAdEvent();
 }
 
 void ADS::ShowRewardedOrNothing() {
-    if (IsRewardedAdReady()) return;  // shown; its close runs RewardedEvent
-    Log::Info("Ad not ready");
+    if (!IsRewardedAdReady()) {
+        Log::Info("Ad not ready");
+        return;
+    }
+    if (AdService* ads = Ads::Service()) ads->ShowRewardedAd(RewardedAdUnitId);
 }
 
 void ADS::ShowRewardedAdSkipBtn() {
@@ -102,6 +289,8 @@ void ADS::ShowRewardedAdGetSkinBtn(int skinIndex) {
     Log::Info("Ad_Button" + std::to_string(skinIndex));
     ShowRewardedOrNothing();
 }
+
+// Actions ----------------------------------------------------------------------
 
 void ADS::IntersitialAdEvent() {
     if (interstitialBtnName == "RetryBtn") {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AnalyticsCommand.h"
 #include "app/CommandLine.h"
 #include "app/ExitStatus.h"
 #include "app/FrontEnd.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
         return zapper::RunSimCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "levels")
         return zapper::RunLevelsCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "analytics")
+        return zapper::RunAnalyticsCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     auto parsed = zapper::ParseCommandLine(args);
     if (auto* error = std::get_if<zapper::UsageError>(&parsed)) {
         std::fprintf(stderr, "zapper: %s\n(see zapper --help)\n", error->message.c_str());

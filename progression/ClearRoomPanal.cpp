@@ -8,6 +8,7 @@
 #include "core/SoundPlayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/services/Analytics.h"
 #include "platform/render/Screen.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/ButtonHandlers.h"
@@ -94,9 +95,7 @@ void ClearRoomPanal::OnEnable() {
         progress->transform().SetLocalScale({0, 0, 0});
         Tween::Scale(display, {1, 1, 1}, 0.5f).SetEase(Ease::OutBounce).SetDelay(0.1f);
     }
-    // The analytics client is not part of the game yet; the event's name is
-    // logged in its place.
-    Log::Info("Analytics event: win_level_" + std::to_string(GameManager::levelIndex));
+    Analytics::LogEvent("win_level_" + std::to_string(GameManager::levelIndex));
 }
 
 void ClearRoomPanal::GoToNextLevel() {

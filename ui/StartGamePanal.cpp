@@ -9,6 +9,7 @@
 #include "enemies/EnemyController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/services/Analytics.h"
 #include "platform/render/Screen.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/ButtonHandlers.h"
@@ -94,9 +95,7 @@ void StartGamePanal::StartGame() {
     }
     VibrationInput::EnableVibratInButton();
     StartCoroutine(UIController::DisablePanal(Ref<GameObject>(gameObject()), kPanelTime));
-    // The analytics client is not part of the game yet; the event's name is
-    // logged in its place.
-    Log::Info("Analytics event: start_level_" + std::to_string(GameManager::levelIndex));
+    Analytics::LogEvent("start_level_" + std::to_string(GameManager::levelIndex));
 }
 
 void StartGamePanal::Open(const Ref<GameObject>& panal) {

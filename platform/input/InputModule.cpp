@@ -48,6 +48,7 @@ size_t InputModule::PendingEventCount() const {
 
 void InputModule::BeginFrame(World& world) {
     ++frame_;
+    claimed_ = false;
     // Last frame's edges and movement are over; ended touches leave.
     std::fill(std::begin(down_), std::end(down_), false);
     std::fill(std::begin(up_), std::end(up_), false);
