@@ -27,6 +27,12 @@ nrbf::Value ToNrbf(const PlayerData& player);
 // The stream's bytes; nothing only for text too long for the format (2 GiB).
 std::optional<std::vector<std::uint8_t>> EncodeSave(const SaveRecord& record);
 
+// The stream EncodeSave gives for `level`, written into `out` (cleared first)
+// with no Value tree between: the level is saved every few seconds of play,
+// which must allocate nothing, and `out` is kept by the caller so its memory
+// is reused. False only for text too long for the format.
+bool EncodeLevelSave(const LevelData& level, std::vector<std::uint8_t>& out);
+
 // Nothing unless the root is a LevelData or a PlayerData with the game's
 // member layout, holding values that fit it.
 std::optional<SaveRecord> SaveRecordFromNrbf(const nrbf::Value& root);

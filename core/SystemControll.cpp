@@ -21,27 +21,32 @@ namespace {
 // enough that a stray huge file is refused before it is read in.
 constexpr std::size_t kMaxSaveBytes = 1 << 20;
 
-std::filesystem::path SavePath(const char* name) {
-    return DataDirectory() / name;
+const std::filesystem::path& SavePath(const char* name) {
+    return DataFile(name);
 }
 
 // Inside a world the file is handed to the world's save writer and written
 // off the frame; without one (the save command, tools) it is written here.
-void Save(const char* name, const SaveRecord& record) {
-    const std::filesystem::path path = SavePath(name);
-    std::optional<std::vector<std::uint8_t>> bytes = EncodeSave(record);
-    if (!bytes) {
-        Log::Error("Could not save " + path.string() + ": the record is too large to encode");
-        return;
-    }
+void Write(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
     if (World* world = World::CurrentOrNull()) {
-        SaveWriter::Of(*world).Submit(path, std::move(*bytes));
+        SaveWriter::Of(*world).SubmitSwap(path, bytes);
         return;
     }
     std::string error;
-    if (!ReplaceWholeFile(path, *bytes, error)) {
+    if (!ReplaceWholeFile(path, bytes, error)) {
         Log::Error("Could not save " + path.string() + ": " + error);
     }
+}
+
+void TooLarge(const std::filesystem::path& path) {
+    Log::Error("Could not save " + path.string() + ": the record is too large to encode");
+}
+
+void Save(const char* name, const SaveRecord& record) {
+    const std::filesystem::path& path = SavePath(name);
+    std::optional<std::vector<std::uint8_t>> bytes = EncodeSave(record);
+    if (!bytes) return TooLarge(path);
+    Write(path, *bytes);
 }
 
 // The record in save file `name`, if it holds one of type T; one error
@@ -49,7 +54,7 @@ void Save(const char* name, const SaveRecord& record) {
 // something else, the other file's record included).
 template <class T>
 std::optional<T> LoadAs(const char* name, const char* expected) {
-    const std::filesystem::path path = SavePath(name);
+    const std::filesystem::path& path = SavePath(name);
     // A save of this file still on its way would make the read see the old one.
     if (SaveWriter* writer = SaveWriter::OfCurrentWorldIfAny()) writer->WaitFor(path);
     FileRead file = ReadWholeFile(path, kMaxSaveBytes);
@@ -82,8 +87,14 @@ std::optional<T> LoadAs(const char* name, const char* expected) {
 
 }  // namespace
 
+// The level is saved every few seconds of play, so its save encodes into a
+// buffer kept here and trades it with the writer's spare: once both have
+// grown to the file's size, a save allocates nothing.
 void SystemControll::SaveLevel(const LevelData& data) {
-    Save("level", data);
+    static std::vector<std::uint8_t> bytes;
+    const std::filesystem::path& path = SavePath("level");
+    if (!EncodeLevelSave(data, bytes)) return TooLarge(path);
+    Write(path, bytes);
 }
 
 void SystemControll::SaveLevel(const LevelConfig& config) {

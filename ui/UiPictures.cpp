@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/render/Texture.h"
@@ -215,9 +217,29 @@ TextureRef LevelMarker(int lit) {
     return t;
 }
 
+// Painting is most of a short headless run's time, so each picture is painted
+// once per process into a prototype nobody writes to, and every world gets a
+// copy of it: a world's store is its own, and a change to one world's texture
+// must not show in the next.
+struct Prototype {
+    std::once_flag painted;
+    std::shared_ptr<const Texture> texture;
+};
+
 template <class Make>
 void Register(const char* name, Make make) {
-    Assets::RegisterMaker<Texture>(name, std::function<TextureRef()>(make));
+    auto prototype = std::make_shared<Prototype>();
+    Assets::RegisterMaker<Texture>(name, std::function<TextureRef()>([prototype, make] {
+                                       std::call_once(prototype->painted,
+                                                      [&] { prototype->texture = make(); });
+                                       const Texture& painted = *prototype->texture;
+                                       auto copy = std::make_shared<Texture>();
+                                       copy->name = painted.name;
+                                       copy->width = painted.width;
+                                       copy->height = painted.height;
+                                       copy->pixels = painted.pixels;
+                                       return copy;
+                                   }));
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <deque>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -64,6 +67,47 @@ std::filesystem::path DataDirectory() {
         created = folder;
     }
     return folder;
+}
+
+namespace {
+
+// What ChooseFolder looks at, copied, so a change shows without building
+// a path.
+struct Choice {
+    std::string override, dataDir, xdg, home;
+    bool Same() const {
+        auto same = [](const std::string& kept, const char* now) {
+            return now ? kept == now : kept.empty();
+        };
+        return Override().native() == override && same(dataDir, NonEmptyEnv("ZAPPER_DATA_DIR")) &&
+               same(xdg, NonEmptyEnv("XDG_DATA_HOME")) && same(home, NonEmptyEnv("HOME"));
+    }
+    static Choice Now() {
+        auto text = [](const char* v) { return v ? std::string(v) : std::string(); };
+        return {Override().native(), text(NonEmptyEnv("ZAPPER_DATA_DIR")),
+                text(NonEmptyEnv("XDG_DATA_HOME")), text(NonEmptyEnv("HOME"))};
+    }
+};
+
+}  // namespace
+
+const std::filesystem::path& DataFile(const char* name) {
+    struct Kept {
+        const char* name;
+        std::filesystem::path path;
+    };
+    static Choice choice;
+    static bool chosen = false;
+    static std::deque<Kept> kept;  // references stay put as it grows
+    if (!chosen || !choice.Same()) {
+        choice = Choice::Now();
+        chosen = true;
+        kept.clear();
+    }
+    for (const Kept& k : kept)
+        if (std::string_view(k.name) == name) return k.path;
+    kept.push_back({name, DataDirectory() / name});
+    return kept.back().path;
 }
 
 }  // namespace zapper

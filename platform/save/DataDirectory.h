@@ -6,6 +6,7 @@
 // 4. ~/.local/share/zapper.
 // Main thread only, like every save call.
 #include <filesystem>
+#include <string>
 
 namespace zapper {
 
@@ -17,5 +18,11 @@ void SetDataDirectory(std::filesystem::path folder);
 // save that follows fails with a message of its own instead of writing
 // somewhere else. A folder removed while the game runs is not made again.
 std::filesystem::path DataDirectory();
+
+// DataDirectory() / name, kept between calls while the choice of folder
+// stays the same: the timed save asks during play, which must not allocate.
+// The reference lasts until the next call. `name` is a literal, a plain file
+// name.
+const std::filesystem::path& DataFile(const char* name);
 
 }  // namespace zapper

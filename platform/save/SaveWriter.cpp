@@ -9,11 +9,9 @@
 
 namespace zapper {
 
-SaveWriter::SaveWriter()
-    : SaveWriter([](const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                    std::string& error, std::string& warning) {
-          return ReplaceWholeFile(path, bytes, error, &warning);
-      }) {}
+// No write function: the thread calls ReplaceWholeFile with the slot's kept
+// paths, so a save builds no path.
+SaveWriter::SaveWriter() : thread_([this] { Run(); }) {}
 
 SaveWriter::SaveWriter(WriteFunction write)
     : write_(std::move(write)), thread_([this] { Run(); }) {}
@@ -39,24 +37,53 @@ SaveWriter* SaveWriter::OfCurrentWorldIfAny() {
 }
 
 void SaveWriter::Submit(std::filesystem::path path, std::vector<std::uint8_t> bytes) {
+    SubmitSwap(path, bytes);
+}
+
+void SaveWriter::SubmitSwap(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
     {
         std::lock_guard lock(mutex_);
-        auto same = std::find_if(pending_.begin(), pending_.end(),
-                                 [&](const Job& job) { return job.path == path; });
-        if (same != pending_.end()) {
-            same->bytes = std::move(bytes);  // keeps its place in the line
-        } else {
-            pending_.push_back({std::move(path), std::move(bytes)});
+        Slot& slot = SlotFor(path, bytes.size());
+        // Newer bytes replace ones still waiting, which keep their place in
+        // the line; what the slot held becomes the caller's spare.
+        slot.bytes.swap(bytes);
+        if (!slot.pending) {
+            slot.pending = true;
+            slot.queued = ++queued_;
         }
     }
     wake_.notify_one();
 }
 
+// Compared by their text: equal paths are spelled alike here (the callers
+// keep theirs), and the text compares without building anything.
+SaveWriter::Slot& SaveWriter::SlotFor(const std::filesystem::path& path, std::size_t size) {
+    for (const std::unique_ptr<Slot>& slot : slots_)
+        if (slot->path.native() == path.native()) return *slot;
+    auto slot = std::make_unique<Slot>();
+    slot->path = path;
+    slot->temp = TemporaryPathFor(path);
+    slot->folder = FolderOf(path);
+    const std::size_t room = std::max<std::size_t>(2 * size, 256);
+    slot->bytes.reserve(room);
+    slot->written.reserve(room);
+    slots_.push_back(std::move(slot));
+    return *slots_.back();
+}
+
+SaveWriter::Slot* SaveWriter::Oldest() {
+    Slot* oldest = nullptr;
+    for (const std::unique_ptr<Slot>& slot : slots_)
+        if (slot->pending && (!oldest || slot->queued < oldest->queued)) oldest = slot.get();
+    return oldest;
+}
+
 bool SaveWriter::Busy(const std::filesystem::path* path) const {
-    if (!path) return writing_ || !pending_.empty();
-    if (writing_ && *writing_ == *path) return true;
-    return std::any_of(pending_.begin(), pending_.end(),
-                       [&](const Job& job) { return job.path == *path; });
+    for (const std::unique_ptr<Slot>& slot : slots_) {
+        if (path && slot->path.native() != path->native()) continue;
+        if (slot->pending || writing_ == slot.get()) return true;
+    }
+    return false;
 }
 
 void SaveWriter::Flush() {
@@ -97,29 +124,38 @@ void SaveWriter::LogReports() {
 // The writer thread. It holds the mutex only to take a job and to hand back
 // what came of it, never while it writes.
 void SaveWriter::Run() {
+    std::string error, warning;
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
-        if (pending_.empty()) return;  // stopping, and nothing is left to write
-        Job job = std::move(pending_.front());
-        pending_.pop_front();
-        writing_ = job.path;
+        wake_.wait(lock, [&] { return stop_ || Oldest(); });
+        Slot* slot = Oldest();
+        if (!slot) return;  // stopping, and nothing is left to write
+        slot->pending = false;
+        // The slot's bytes are free for newer ones while these are written,
+        // and the buffer written last becomes the next caller's spare.
+        slot->bytes.swap(slot->written);
+        writing_ = slot;
         lock.unlock();
 
-        std::string error, warning;
+        // The slot's paths never change once made, and `written` is the
+        // thread's alone: both are read unlocked.
+        error.clear();
+        warning.clear();
         const auto start = std::chrono::steady_clock::now();
-        const bool ok = write_(job.path, job.bytes, error, warning);
+        const bool ok = write_ ? write_(slot->path, slot->written, error, warning)
+                               : ReplaceWholeFile(slot->path, slot->temp, slot->folder,
+                                                  slot->written, error, &warning);
         const auto took = std::chrono::steady_clock::now() - start;
 
         lock.lock();
-        writing_.reset();
+        writing_ = nullptr;
         ++stats_.files;
         stats_.busy += took;
         stats_.longest = std::max<std::chrono::nanoseconds>(stats_.longest, took);
-        if (!warning.empty()) reports_.push_back({LogLevel::Warning, std::move(warning)});
+        if (!warning.empty()) reports_.push_back({LogLevel::Warning, warning});
         if (!ok) {
             reports_.push_back(
-                {LogLevel::Error, "Could not save " + job.path.string() + ": " + error});
+                {LogLevel::Error, "Could not save " + slot->path.string() + ": " + error});
         }
         done_.notify_all();
     }

@@ -24,11 +24,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -64,6 +63,13 @@ class SaveWriter : public EngineModule {
 
     // Queues `bytes` as the new contents of `path` and returns at once.
     void Submit(std::filesystem::path path, std::vector<std::uint8_t> bytes);
+    // The same without a copy: takes `bytes` by swapping, and leaves in it a
+    // spare buffer of the writer's (contents unspecified) for the caller's
+    // next save. The file's first save makes its two spares, room for twice
+    // its size; a caller that saves the file again, encoding into the buffer
+    // it keeps, then allocates nothing: the caller's buffer, the waiting one
+    // and the thread's go round.
+    void SubmitSwap(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
     // Waits until everything handed in so far is written or has failed.
     void Flush();
     // Waits until nothing for `path` is waiting or being written.
@@ -82,9 +88,16 @@ class SaveWriter : public EngineModule {
     Stats stats() const;
 
   private:
-    struct Job {
+    // One per file ever handed in, made on its first save and kept, with
+    // the paths the write needs worked out once.
+    struct Slot {
         std::filesystem::path path;
-        std::vector<std::uint8_t> bytes;
+        std::filesystem::path temp;         // ReplaceWholeFile's temporary file
+        std::filesystem::path folder;       // synced after the rename
+        std::vector<std::uint8_t> bytes;    // waiting, or the caller's next spare
+        std::vector<std::uint8_t> written;  // the thread's: being written, or last written
+        bool pending = false;
+        std::uint64_t queued = 0;  // when it became pending: oldest first
     };
     struct Report {
         LogLevel level;
@@ -93,14 +106,17 @@ class SaveWriter : public EngineModule {
 
     void Run();
     void LogReports();
-    bool Busy(const std::filesystem::path* path) const;  // under mutex_
+    bool Busy(const std::filesystem::path* path) const;                  // under mutex_
+    Slot& SlotFor(const std::filesystem::path& path, std::size_t size);  // under mutex_
+    Slot* Oldest();                                                      // under mutex_
 
     WriteFunction write_;
     mutable std::mutex mutex_;
-    std::condition_variable wake_;  // the thread: work arrived, or stop
-    std::condition_variable done_;  // waiters: a file was written
-    std::deque<Job> pending_;       // at most one job per path, oldest first
-    std::optional<std::filesystem::path> writing_;
+    std::condition_variable wake_;              // the thread: work arrived, or stop
+    std::condition_variable done_;              // waiters: a file was written
+    std::vector<std::unique_ptr<Slot>> slots_;  // owned here; addresses stay put
+    std::uint64_t queued_ = 0;
+    const Slot* writing_ = nullptr;  // the thread's, while it writes
     std::vector<Report> reports_;
     Stats stats_;
     bool stop_ = false;

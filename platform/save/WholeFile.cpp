@@ -86,12 +86,20 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
     return temp;
 }
 
-bool ReplaceWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                      std::string& error, std::string* warning) {
-    const std::filesystem::path temp = TemporaryPathFor(path);
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
+    return folder;
+}
 
+bool ReplaceWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                      std::string& error, std::string* warning) {
+    return ReplaceWholeFile(path, TemporaryPathFor(path), FolderOf(path), bytes, error, warning);
+}
+
+bool ReplaceWholeFile(const std::filesystem::path& path, const std::filesystem::path& temp,
+                      const std::filesystem::path& folder, std::span<const std::uint8_t> bytes,
+                      std::string& error, std::string* warning) {
     // Look before removing: on a read-only file system unlink fails even
     // when there is nothing to remove, and the message would blame a
     // leftover that does not exist.

@@ -23,6 +23,14 @@ namespace zapper {
 // other shared state, so any thread may call it for a file it alone writes.
 bool ReplaceWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                       std::string& error, std::string* warning = nullptr);
+// The same with the temporary file (TemporaryPathFor) and the folder to sync
+// (FolderOf) worked out by the caller, who can keep them: a writer that saves
+// the same file again and again then builds no path per save.
+bool ReplaceWholeFile(const std::filesystem::path& path, const std::filesystem::path& temp,
+                      const std::filesystem::path& folder, std::span<const std::uint8_t> bytes,
+                      std::string& error, std::string* warning = nullptr);
+// The folder holding `path`, "." for a bare name.
+std::filesystem::path FolderOf(const std::filesystem::path& path);
 
 // The temporary file ReplaceWholeFile writes before renaming.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
