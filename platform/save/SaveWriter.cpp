@@ -15,16 +15,31 @@ SaveWriter::SaveWriter()
           return ReplaceWholeFile(path, bytes, error, &warning);
       }) {}
 
-SaveWriter::SaveWriter(WriteFunction write)
-    : write_(std::move(write)), thread_([this] { Run(); }) {}
+namespace {
+std::function<void(const std::filesystem::path&)>& AfterWrite() {
+    static std::function<void(const std::filesystem::path&)> hook;
+    return hook;
+}
+}  // namespace
+
+void SaveWriter::SetAfterWrite(std::function<void(const std::filesystem::path&)> hook) {
+    AfterWrite() = std::move(hook);
+}
+
+SaveWriter::SaveWriter(WriteFunction write) : write_(std::move(write)) {
+    // Started here, once every member exists.
+    if constexpr (kWritesOnThread) thread_ = std::thread([this] { Run(); });
+}
 
 SaveWriter::~SaveWriter() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
+    if (thread_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();  // the thread writes what is pending before it ends
     }
-    wake_.notify_one();
-    thread_.join();  // the thread writes what is pending before it ends
     LogReports();
 }
 
@@ -39,6 +54,12 @@ SaveWriter* SaveWriter::OfCurrentWorldIfAny() {
 }
 
 void SaveWriter::Submit(std::filesystem::path path, std::vector<std::uint8_t> bytes) {
+    if constexpr (!kWritesOnThread) {
+        const Job job{std::move(path), std::move(bytes)};
+        WriteOne(job);
+        if (AfterWrite()) AfterWrite()(job.path);
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         auto same = std::find_if(pending_.begin(), pending_.end(),
@@ -105,24 +126,27 @@ void SaveWriter::Run() {
         pending_.pop_front();
         writing_ = job.path;
         lock.unlock();
-
-        std::string error, warning;
-        const auto start = std::chrono::steady_clock::now();
-        const bool ok = write_(job.path, job.bytes, error, warning);
-        const auto took = std::chrono::steady_clock::now() - start;
-
+        WriteOne(job);
         lock.lock();
-        writing_.reset();
-        ++stats_.files;
-        stats_.busy += took;
-        stats_.longest = std::max<std::chrono::nanoseconds>(stats_.longest, took);
-        if (!warning.empty()) reports_.push_back({LogLevel::Warning, std::move(warning)});
-        if (!ok) {
-            reports_.push_back(
-                {LogLevel::Error, "Could not save " + job.path.string() + ": " + error});
-        }
-        done_.notify_all();
     }
+}
+
+void SaveWriter::WriteOne(const Job& job) {
+    std::string error, warning;
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = write_(job.path, job.bytes, error, warning);
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    std::lock_guard lock(mutex_);
+    writing_.reset();
+    ++stats_.files;
+    stats_.busy += took;
+    stats_.longest = std::max<std::chrono::nanoseconds>(stats_.longest, took);
+    if (!warning.empty()) reports_.push_back({LogLevel::Warning, std::move(warning)});
+    if (!ok) {
+        reports_.push_back({LogLevel::Error, "Could not save " + job.path.string() + ": " + error});
+    }
+    done_.notify_all();
 }
 
 }  // namespace zapper

@@ -18,6 +18,11 @@
 //   kill -9 included, leaves the old contents or the new ones.
 // - Destroying the writer (the world's end) writes everything still pending
 //   before it returns.
+// - Without threads (the browser build: no SharedArrayBuffer asked of the
+//   page) there is no writer thread: Submit writes the file at once on the
+//   calling thread, then calls the hook set with SetAfterWrite (the browser
+//   front end copies its files to IndexedDB there). Flush and WaitFor then
+//   have nothing to wait for. kWritesOnThread tells which build this is.
 // - The thread does not log. What it has to say (a failed save, a leftover
 //   removed) is logged on the main thread at the end of the next frame, in
 //   Flush and WaitFor, and when the writer goes, naming the file.
@@ -57,6 +62,14 @@ class SaveWriter : public EngineModule {
     SaveWriter(const SaveWriter&) = delete;
     SaveWriter& operator=(const SaveWriter&) = delete;
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool kWritesOnThread = false;
+#else
+    static constexpr bool kWritesOnThread = true;
+#endif
+    // Called after each file written without a thread, with its path.
+    static void SetAfterWrite(std::function<void(const std::filesystem::path&)> hook);
+
     // The writer of `world`, joined to it now if it has none.
     static SaveWriter& Of(World& world);
     // The writer of the current world if it has one; never makes one.
@@ -92,6 +105,7 @@ class SaveWriter : public EngineModule {
     };
 
     void Run();
+    void WriteOne(const Job& job);  // locks the mutex only to report
     void LogReports();
     bool Busy(const std::filesystem::path* path) const;  // under mutex_
 
