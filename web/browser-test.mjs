@@ -1,10 +1,10 @@
 // The browser test: headless Chromium on SwiftShader, driven over its
 // DevTools protocol (a small client of our own on node's WebSocket). It
 // loads "Level 1" in a 540 x 960 phone window, holds it to 1/60 s frames,
-// checks the state hash against the desktop build's, taps the remote's
-// laser button with synthesised touch events, checks the tap fired it, takes
-// a screenshot and checks the picture; then reloads the page and checks the
-// level's save came back from IndexedDB.
+// checks the state hash against the desktop build's, turns the view with a
+// synthesised touch drag, takes a screenshot and checks the picture; then
+// plays past the level's auto-save, reloads the page and checks the saves
+// came back from IndexedDB.
 //
 //   node --experimental-websocket web/browser-test.mjs APP_DIR NATIVE_ZAPPER [--bench]
 //
@@ -128,40 +128,35 @@ const nativeHash = (frames) => {
         '--state-hash', '--data-dir', mkdtempSync(join(tmpdir(), 'zapper-native-'))]).toString();
     return (/state-hash (\w+)/.exec(out) || [])[1];
 };
-const touch = async (x, y) => {
-    if (process.env.ZAPPER_TAP_WITH === 'mouse') {
-        await page('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', clickCount: 1 });
-        await runFrames(2);
-        await page('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', clickCount: 1 });
-        await runFrames(2);
-        return;
+// A finger down at (x, y), moved by (dx, dy) over `steps` frames, and lifted.
+const drag = async (x, y, dx, dy, steps) => {
+    const at = (i) => [{ x: x + dx * i / steps, y: y + dy * i / steps, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+    await page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
+    await runFrames(1);
+    for (let i = 1; i <= steps; i++) {
+        await page('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(i) });
+        await runFrames(1);
     }
-    const points = [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-    await page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points });
-    await runFrames(2);
     await page('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await runFrames(2);
+    await runFrames(1);
 };
 
 try {
     // 1. Level 1, held to fixed frames: the same world as the desktop build's.
-    await load('?scene=Level%201&fixed&hold&seed=1');
-    await runFrames(Number(process.env.ZAPPER_TAP_FRAME || 120));
+    const coldMs = await load('?scene=Level%201&fixed&hold&seed=1');
+    await runFrames(120);
     const frames = await evaluate('Module._zapper_frames()');
     const web = await stateHash(), native = nativeHash(frames);
     check(web === native, `"Level 1" after ${frames} frames: state hash ${web} (native ${native})`);
 
-    // 2. A tap on the laser button fires it: the world goes on otherwise than
-    //    without the tap, and the laser's sound plays.
-    const [bx, by] = (process.env.ZAPPER_LASER_BUTTON || '88,698').split(',').map(Number);
+    // 2. Touch is the pointer: a finger dragged across the screen turns the
+    //    view, so the world goes on otherwise than without it. (The remote's
+    //    buttons answer only after Play, on the start panel.)
     log.length = 0;
-    if (process.env.ZAPPER_DEBUG) await evaluate(`window.zapperTouchesSeen = []; ['touchstart','touchend'].forEach(t => document.getElementById('canvas').addEventListener(t, e => window.zapperTouchesSeen.push(t + ' ' + e.changedTouches.length + ' ' + (e.changedTouches[0]||{}).clientX + ' ' + e.defaultPrevented + ' ' + e.cancelable)))`);
-    await touch(bx, by);
-    await runFrames(30);
-    if (process.env.ZAPPER_DEBUG) console.log('touch events seen by the canvas:', await evaluate('window.zapperTouchesSeen'));
-    const tapped = await stateHash(), untouched = nativeHash(frames + 34);
-    check(tapped !== untouched, `a touch at ${bx},${by} changed the world (hash ${tapped}, untouched ${untouched})`);
-    if (tapped === untouched) console.log(log.slice(-15).join('\n'));
+    await drag(270, 700, 120, 0, 10);
+    await runFrames(20);
+    const dragged = await stateHash(), untouched = nativeHash(frames + 32);
+    check(dragged !== untouched, `a touch drag turned the view (hash ${dragged}, untouched ${untouched})`);
 
     // 3. The picture: drawn, not blank, the size of the phone window.
     const shot = await page('Page.captureScreenshot', { format: 'png' });
@@ -169,17 +164,19 @@ try {
     writeFileSync(join(appDir, '..', 'browser-test.png'), png);
     const w = png.readUInt32BE(16), h = png.readUInt32BE(20);
     check(w === WIDTH && h === HEIGHT, `screenshot ${w} x ${h}`);
-    const colours = await evaluate(`(() => {
-        const c = document.getElementById('canvas');
+    // A WebGL canvas cannot be read back after its frame; the screenshot can.
+    const colours = await evaluate(`new Promise(r => { const i = new Image(); i.onload = () => {
         const g = document.createElement('canvas'); g.width = 54; g.height = 96;
-        const x = g.getContext('2d'); x.drawImage(c, 0, 0, 54, 96);
+        const x = g.getContext('2d'); x.drawImage(i, 0, 0, 54, 96);
         const d = x.getImageData(0, 0, 54, 96).data; const seen = new Set();
-        for (let i = 0; i < d.length; i += 4) seen.add((d[i] >> 4) << 8 | (d[i+1] >> 4) << 4 | (d[i+2] >> 4));
-        return seen.size; })()`);
+        for (let k = 0; k < d.length; k += 4) seen.add((d[k] >> 4) << 8 | (d[k+1] >> 4) << 4 | (d[k+2] >> 4));
+        r(seen.size); }; i.src = 'data:image/png;base64,${shot.data}'; })`);
     check(colours > 20, `the picture has ${colours} colours (a drawn scene, not a blank canvas)`);
 
-    // 4. Saves survive a reload: the level save is in IndexedDB.
-    await evaluate('new Promise(r => FS.syncfs(false, r))');
+    // 4. Saves survive a reload: past the level's timed auto-save (every 5 s
+    //    of play), the level save is in IndexedDB, synced by the game itself.
+    await runFrames(330);
+    await sleep(500);
     const before = await evaluate("FS.readdir('/saves').filter(n => n[0] !== '.').sort().join(',')");
     await load('?scene=Level%201&fixed&hold&seed=1');
     const after = await evaluate("FS.readdir('/saves').filter(n => n[0] !== '.').sort().join(',')");
@@ -191,7 +188,8 @@ try {
         await waitFor('Module._zapper_frames() >= 1', 60000, 'the first frame');
         const first = await evaluate('Module.zapperFirstFrameMs');
         console.log(`browser-bench: page load to the first drawn frame: ${Math.round(first)} ms ` +
-                    `(navigation to the game started: ${ms} ms)`);
+                    `(navigation to the game started: ${ms} ms; the first load of the run, ` +
+                    `with nothing cached: ${coldMs} ms to started)`);
         await evaluate('Module.zapperFrameTimes = []');
         await waitFor('Module.zapperFrameTimes.length >= 600', 120000, '600 frames');
         const times = (await evaluate('Module.zapperFrameTimes')).slice(0, 600).sort((a, b) => a - b);

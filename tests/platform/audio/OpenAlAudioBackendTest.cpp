@@ -63,6 +63,11 @@ int Peak(const PcmSound& sound) {
 
 class OpenAlTest : public ::testing::Test {
   protected:
+    void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        GTEST_SKIP() << "needs OpenAL Soft's wave-file device; the browser's OpenAL has none";
+#endif
+    }
     OpenAlTest() {
         WaveFile();
         world = std::make_unique<World>();  // the game's own content
@@ -79,7 +84,9 @@ class OpenAlTest : public ::testing::Test {
         source.clip = Assets::Of(*world).Find<AudioClip>(clip);
         return source;
     }
-    void Listen(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    void Listen(int ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
 
     std::unique_ptr<World> world;
 };

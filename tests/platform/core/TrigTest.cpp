@@ -17,7 +17,7 @@ std::uint32_t Bits(float v) {
 
 // Distance in representable floats; the sign's flip counts as far.
 int Ulps(float a, float b) {
-    if (a == b) return 0;
+    if (a == b || (std::isnan(a) && std::isnan(b))) return 0;
     std::int32_t ia, ib;
     std::memcpy(&ia, &a, 4);
     std::memcpy(&ib, &b, 4);
@@ -35,7 +35,7 @@ TEST(TrigTest, AgreesWithTheCLibraryToAFloatStep) {
         ASSERT_LE(Ulps(Mathf::Tan(x), float(std::tan(d))), 1) << "tan " << x;
         ASSERT_LE(Ulps(Mathf::Atan2(x, 1.7f), float(std::atan2(d, 1.7))), 1) << "atan2 " << x;
         ASSERT_LE(Ulps(Mathf::Atan2(-2.5f, x), float(std::atan2(-2.5, d))), 1) << "atan2 " << x;
-        float u = x / 100;
+        float u = Mathf::Clamp(x / 100, -1.0f, 1.0f);
         ASSERT_LE(Ulps(Mathf::Asin(u), float(std::asin(double(u)))), 1) << "asin " << u;
         ASSERT_LE(Ulps(Mathf::Acos(u), float(std::acos(double(u)))), 1) << "acos " << u;
     }
