@@ -4,7 +4,8 @@
 // checks the state hash against the desktop build's, turns the view with a
 // synthesised touch drag, takes a screenshot and checks the picture; then
 // plays past the level's auto-save, reloads the page and checks the saves
-// came back from IndexedDB.
+// came back from IndexedDB; last, it turns the phone to landscape at pixel
+// ratio 2 and checks the canvas follows, and that a hidden tab plays no frames.
 //
 //   node --experimental-websocket web/browser-test.mjs APP_DIR NATIVE_ZAPPER [--bench]
 //
@@ -181,6 +182,36 @@ try {
     await load('?scene=Level%201&fixed&hold&seed=1');
     const after = await evaluate("FS.readdir('/saves').filter(n => n[0] !== '.').sort().join(',')");
     check(before.length > 0 && before === after, `saves after a reload: [${after}] (before: [${before}])`);
+
+    // 5. Rotation to landscape on a screen of pixel ratio 2: the canvas keeps
+    //    9:16 inside the new window and draws at the device's pixels.
+    await page('Emulation.setDeviceMetricsOverride',
+               { width: HEIGHT, height: WIDTH, deviceScaleFactor: 2, mobile: true });
+    await runFrames(3);
+    const size = await evaluate(`(() => { const c = document.getElementById('canvas');
+        const r = c.getBoundingClientRect();
+        return [c.width, c.height, Math.round(r.width), Math.round(r.height)]; })()`);
+    check(size[3] === WIDTH && Math.abs(size[2] - WIDTH * 9 / 16) <= 1 &&
+          Math.abs(size[0] - 2 * size[2]) <= 2 && Math.abs(size[1] - 2 * size[3]) <= 2,
+          `after rotating to ${HEIGHT} x ${WIDTH} at pixel ratio 2: canvas ${size[0]} x ${size[1]} pixels, ` +
+          `${size[2]} x ${size[3]} on the page`);
+    await page('Emulation.setDeviceMetricsOverride',
+               { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: true });
+
+    // 6. A hidden tab plays no frames; back in view, play goes on.
+    const hide = (hidden) => evaluate(`(() => {
+        Object.defineProperty(document, 'hidden', { value: ${hidden}, configurable: true });
+        Object.defineProperty(document, 'visibilityState',
+                              { value: '${hidden ? 'hidden' : 'visible'}', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange')); })()`);
+    const before6 = await evaluate('Module._zapper_frames()');
+    await hide(true);
+    await evaluate('Module._zapper_run_frames(5)');
+    await sleep(1000);
+    const hiddenFrames = (await evaluate('Module._zapper_frames()')) - before6;
+    await hide(false);
+    await waitFor(`Module._zapper_frames() >= ${before6 + 5}`, 60000, 'frames after the tab came back');
+    check(hiddenFrames === 0, `no frames while the tab was hidden (${hiddenFrames}), five once it was back`);
 
     if (bench) {
         // Page load to the first drawn frame, and frame times at the display's rate.
