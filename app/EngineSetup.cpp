@@ -1,14 +1,47 @@
 #include "app/EngineSetup.h"
 
+#include <memory>
+
+#include "core/GameManager.h"
+#include "levels/LevelGenerator.h"
 #include "platform/audio/OpenAlAudioBackend.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/PhysicsAndInputModules.h"
 #include "platform/modules/MediaModules.h"
+#include "platform/services/AdModule.h"
+#include "platform/services/AdSettings.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/SimulatedAdNetwork.h"
 #include "platform/ui/UIModule.h"
 
 namespace zapper {
 
+namespace {
+
+// The ad settings and the simulated network, once per process: a service
+// already installed (a test's) is kept.
+void InstallServices(const Options& options) {
+    Analytics::SetLevelSource([] { return GameManager::levelIndex; });
+    if (Ads::Service()) return;
+    AdSettings settings = LoadAdSettings(AdSettingsFilePath());
+    for (const std::string& problem : settings.problems) Log::Error(problem);
+    bool enabled = settings.adsEnabled;
+    AdConfig::SetCurrent(std::move(settings));
+    if (!enabled) return;  // no service: nothing is ever ready, play goes on
+    SimulatedAdNetworkSettings network;
+    network.seed = options.seed ? options.seed : 1;
+    // Headless (and for screenshots) a shown ad closes itself after its
+    // duration of real time; in the window the player closes it.
+    network.autoClose = options.headless || options.screenshot.has_value();
+    Ads::SetService(std::make_unique<SimulatedAdNetwork>(network));
+}
+
+}  // namespace
+
 bool ConfigureEngine(World& world, const Options& options) {
+    // "Level N" without a hand-made file comes from the generator.
+    levels::InstallLevelGenerator();
     // Assets, tweens, animation and audio first: the asset store must exist
     // before anything reads content.
     AddMediaModules(world);
@@ -18,6 +51,10 @@ bool ConfigureEngine(World& world, const Options& options) {
     AddPhysicsAndInputModules(world);
     // The interface fills the screen draw list before the renderer draws it.
     AddUIModule(world);
+    InstallServices(options);
+    // After the interface: the ad service is pumped once the frame's input is
+    // in, and the ad placeholder draws over the canvas.
+    AddAdModule(world);
     return true;
 }
 

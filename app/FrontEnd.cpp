@@ -36,6 +36,9 @@ std::unique_ptr<FrontEnd> FrontEnd::Start(const Options& options, Mode mode, std
         if (windowFailed) *windowFailed = true;
         return nullptr;
     }
+    // A person sees the window at once, in the sky's colour, while the
+    // shaders build and the first scene loads.
+    if (mode == Mode::Window) f->window_->PresentClear(0.19f, 0.30f, 0.47f);
     std::string glError;
 #ifdef __EMSCRIPTEN__
     const bool es = true;  // WebGL2: GLSL ES 3.00
@@ -59,7 +62,11 @@ std::unique_ptr<FrontEnd> FrontEnd::Start(const Options& options, Mode mode, std
     Random::InitState(options.seed);
     f->world_ =
         std::make_unique<World>(options.contentDir ? *options.contentDir : DefaultContentRoot());
-    if (!ConfigureEngine(*f->world_, options)) {
+    // Offscreen runs (render tests, benchmarks) keep the silent sound, as
+    // screenshots and headless runs do.
+    Options engineOptions = options;
+    if (mode == Mode::Offscreen) engineOptions.headless = true;
+    if (!ConfigureEngine(*f->world_, engineOptions)) {
         error = "the engine could not be set up (see above)";
         return nullptr;
     }

@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "app/FrontEnd.h"
 
@@ -29,7 +32,40 @@ bool WritePng(const std::string& path, int width, int height,
     return true;
 }
 
-int RunScreenshot(const Options& options) {
+namespace {
+
+// A picture of a level plays that level, and the level's auto-save would
+// record it as the player's current one: without --data-dir the run keeps
+// its saves in a folder of its own, so a screenshot never moves a player's
+// progress.
+struct ThrowawayDataDir {
+    std::filesystem::path path;
+    ThrowawayDataDir() {
+        std::error_code ec;
+        auto base = std::filesystem::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+        std::string pattern = (base / "zapper-screenshot-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~ThrowawayDataDir() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+}  // namespace
+
+int RunScreenshot(const Options& given) {
+    Options options = given;
+    ThrowawayDataDir throwaway;
+    if (!options.dataDir) {
+        if (throwaway.path.empty()) {
+            std::fprintf(stderr, "zapper: cannot make a folder for the screenshot's saves: %s\n",
+                         std::strerror(errno));
+            return 1;
+        }
+        options.dataDir = throwaway.path.string();
+    }
     std::string error;
     bool windowFailed = false;
     auto game = FrontEnd::Start(options, FrontEnd::Mode::Offscreen, error, &windowFailed);

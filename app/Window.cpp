@@ -35,14 +35,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     }
 #ifdef __EMSCRIPTEN__
     // WebGL2, which is OpenGL ES 3.0.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    const bool es = true;
 #else
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    const bool es = o.es;
 #endif
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -59,13 +59,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
+        error = std::string(es ? "no OpenGL ES 3.0 context (" : "no OpenGL 3.3 core context (") +
+                SDL_GetError() + ")";
         return nullptr;  // the destructor closes the window
     }
 #ifndef __EMSCRIPTEN__
-    if (epoxy_gl_version() < 33) {
-        error = "no OpenGL 3.3 (the driver offers " + std::to_string(epoxy_gl_version() / 10) +
-                "." + std::to_string(epoxy_gl_version() % 10) + ")";
+    if (es ? epoxy_gl_version() < 30 || epoxy_is_desktop_gl() : epoxy_gl_version() < 33) {
+        error = std::string(es ? "no OpenGL ES 3.0" : "no OpenGL 3.3") + " (the driver offers " +
+                std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10) + ")";
         return nullptr;
     }
 #endif
@@ -93,6 +95,17 @@ void Window::WindowSize(int& width, int& height) const {
 
 void Window::Present() {
     SDL_GL_SwapWindow(window_);
+    if (firstPresent_ == std::chrono::steady_clock::time_point{})
+        firstPresent_ = std::chrono::steady_clock::now();
+}
+
+void Window::PresentClear(float r, float g, float b) {
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    glViewport(0, 0, w, h);
+    glClearColor(r, g, b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Present();
 }
 
 }  // namespace zapper

@@ -2,6 +2,7 @@
 // The game's window: an SDL2 window with an OpenGL 3.3 core context, made
 // current on the calling thread. Offscreen windows (screenshots, render
 // tests) use SDL's "offscreen" video driver, which needs no display.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,9 @@ struct WindowOptions {
     // SDL_VIDEODRIVER names another.
     bool offscreen = false;
     bool vsync = true;
+    // An OpenGL ES 3.0 context instead, as phones and browsers have: for
+    // checking that the renderer keeps within it.
+    bool es = false;
 };
 
 class Window {
@@ -37,6 +41,11 @@ class Window {
     const std::string& rendererName() const { return renderer_; }
 
     void Present();
+    // Clears to `r, g, b` and presents: what the window shows while the
+    // world loads, rather than whatever the driver left in it.
+    void PresentClear(float r, float g, float b);
+    // When the window first presented a frame (steady clock), or zero.
+    std::chrono::steady_clock::time_point firstPresent() const { return firstPresent_; }
 
   private:
     Window() = default;
@@ -44,6 +53,7 @@ class Window {
     void* context_ = nullptr;  // SDL_GLContext
     bool vsync_ = false;
     std::string renderer_;
+    std::chrono::steady_clock::time_point firstPresent_{};
 };
 
 }  // namespace zapper

@@ -3,18 +3,27 @@
 #include <string>
 #include <vector>
 
+#include "app/AnalyticsCommand.h"
 #include "app/BrowserMain.h"
 #include "app/CommandLine.h"
 #include "app/ExitStatus.h"
 #include "app/FrontEnd.h"
 #include "app/Headless.h"
+#include "app/LevelsCommand.h"
 #include "app/SaveCommand.h"
 #include "app/Screenshot.h"
+#include "app/SimCommand.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "save")
         return zapper::RunSaveCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "sim")
+        return zapper::RunSimCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "levels")
+        return zapper::RunLevelsCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "analytics")
+        return zapper::RunAnalyticsCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     auto parsed = zapper::ParseCommandLine(args);
     if (auto* error = std::get_if<zapper::UsageError>(&parsed)) {
         std::fprintf(stderr, "zapper: %s\n(see zapper --help)\n", error->message.c_str());

@@ -4,21 +4,16 @@
 //
 // - BM_SteadyFrame: heap allocations per frame (and the frame's cost) over
 //   frames 600 to 1,800 of each level, after the start of play has built
-//   what it needs. Counted by replacing the global operator new and Bullet's
-//   allocator in this program; the aim is 0.
+//   what it needs. Counted by the allocation counter, through the global
+//   operator new and Bullet's allocator; the aim is 0.
 // - BM_LongRun: "Level 5" for 60,000 frames, with the cost of a frame and
 //   the heap blocks and live objects held at the start and the end: a run
 //   that keeps accumulating shows up as a rising cost or growing counts.
 #include <benchmark/benchmark.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -28,85 +23,20 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/save/DataDirectory.h"
-
-// ---------------------------------------------------------------------------
-// Allocation counting: every block made and freed, through operator new and
-// through Bullet's allocator.
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-std::atomic<uint64_t> g_frees{0};
-
-void* Counted(size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* CountedAligned(size_t n, std::align_val_t a) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    size_t align = size_t(a);
-    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-    throw std::bad_alloc();
-}
-void Free(void* p) {
-    if (!p) return;
-    g_frees.fetch_add(1, std::memory_order_relaxed);
-    std::free(p);
-}
-void* BulletAlloc(size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n);
-}
-const bool g_bulletCounted = [] {
-    btAlignedAllocSetCustom(BulletAlloc, Free);
-    return true;
-}();
-}  // namespace
-
-void* operator new(size_t n) {
-    return Counted(n);
-}
-void* operator new[](size_t n) {
-    return Counted(n);
-}
-void* operator new(size_t n, std::align_val_t a) {
-    return CountedAligned(n, a);
-}
-void* operator new[](size_t n, std::align_val_t a) {
-    return CountedAligned(n, a);
-}
-void operator delete(void* p) noexcept {
-    Free(p);
-}
-void operator delete[](void* p) noexcept {
-    Free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    Free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    Free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    Free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    Free(p);
-}
-void operator delete(void* p, size_t, std::align_val_t) noexcept {
-    Free(p);
-}
-void operator delete[](void* p, size_t, std::align_val_t) noexcept {
-    Free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace zapper {
 namespace {
+
+using testing::AllocationsMade;
+
+[[maybe_unused]] const bool g_bulletCounted = (testing::CountBulletAllocations(true), true);
 
 constexpr double kFrame = 1.0 / 60;
 const char* const kLevels[] = {"Level 1", "Level 3", "Level 5", "Level 8"};
 
 uint64_t LiveBlocks() {
-    return g_allocations.load(std::memory_order_relaxed) - g_frees.load(std::memory_order_relaxed);
+    return AllocationsMade() - testing::AllocationsFreed();
 }
 
 // A level started as the headless executable starts it; saves go to a
@@ -138,15 +68,15 @@ void BM_SteadyFrame(benchmark::State& state) {
     state.SetLabel(scene);
     std::unique_ptr<World> world = StartLevel(scene);
     world->RunFrames(kSteadyFrom, kFrame);
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = AllocationsMade();
     int allocating = 0;
     for (auto _ : state) {
-        const uint64_t start = g_allocations.load(std::memory_order_relaxed);
+        const uint64_t start = AllocationsMade();
         world->Frame(kFrame);
-        allocating += g_allocations.load(std::memory_order_relaxed) != start;
+        allocating += AllocationsMade() != start;
     }
     const double frames = double(state.iterations());
-    state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / frames;
+    state.counters["allocs_per_frame"] = double(AllocationsMade() - before) / frames;
     // The level's timed auto-save writes a file: those frames allocate.
     state.counters["allocating_frames"] = allocating;
 }

@@ -2,17 +2,14 @@
 // walking at 1.5 units per second, one character controller, one masked ray
 // cast per step) built once through our physics layer and once on Bullet
 // directly, in the same run; plus the cost and the heap allocations of single
-// queries. Allocations are counted by replacing the global operator new and
-// Bullet's aligned allocator in this program.
+// queries. Allocations are counted by the allocation counter, through the
+// global operator new and Bullet's aligned allocator.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -23,75 +20,14 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-
-// ---------------------------------------------------------------------------
-// Allocation counting.
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-
-void* CountedAlloc(size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* CountedAlignedAlloc(size_t n, std::align_val_t a) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    size_t align = size_t(a);
-    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-    throw std::bad_alloc();
-}
-void* BulletAlloc(size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n);
-}
-void BulletFree(void* p) {
-    std::free(p);
-}
-const bool g_bulletCounted = [] {
-    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
-    return true;
-}();
-}  // namespace
-
-void* operator new(size_t n) {
-    return CountedAlloc(n);
-}
-void* operator new[](size_t n) {
-    return CountedAlloc(n);
-}
-void* operator new(size_t n, std::align_val_t a) {
-    return CountedAlignedAlloc(n, a);
-}
-void* operator new[](size_t n, std::align_val_t a) {
-    return CountedAlignedAlloc(n, a);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace zapper {
 namespace {
+
+using testing::AllocationsMade;
+
+[[maybe_unused]] const bool g_bulletCounted = (testing::CountBulletAllocations(true), true);
 
 constexpr float kStep = 0.02f;
 constexpr float kWalkSpeed = 1.5f;  // units per second
@@ -144,7 +80,7 @@ class Driver : public Component {
             p.x = Walk(p.x, lanes[i], headings[i]);
             t.SetPosition(p);
         }
-        uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        uint64_t before = AllocationsMade();
         Vector3 c = controller->transform().position();
         if ((c.z > 20 && ccHeading > 0) || (c.z < 0 && ccHeading < 0)) ccHeading = -ccHeading;
         controller->Move({0, -0.05f, ccHeading * kWalkSpeed * kStep});
@@ -152,7 +88,7 @@ class Driver : public Component {
         if (Physics::Raycast(controller->transform().position(), Vector3::right(), hit, kRayReach,
                              1u << LayerMask::kEnemy, QueryTriggerInteraction::Ignore))
             ++hits;
-        queryAllocations += g_allocations.load(std::memory_order_relaxed) - before;
+        queryAllocations += AllocationsMade() - before;
     }
 };
 ZAPPER_DEFINE_COMPONENT(Driver);
@@ -284,7 +220,7 @@ struct RawScene {
             robots[i]->setWorldTransform(t);
             robots[i]->setInterpolationWorldTransform(t);
         }
-        uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        uint64_t before = AllocationsMade();
         btVector3 c = controller->getWorldTransform().getOrigin();
         if ((c.z() > 20 && ccHeading > 0) || (c.z() < 0 && ccHeading < 0)) ccHeading = -ccHeading;
         MoveController(btVector3(0, -0.05f, ccHeading * kWalkSpeed * kStep));
@@ -294,7 +230,7 @@ struct RawScene {
         ray.m_collisionFilterMask = kEnemyGroup;
         world.rayTest(from, to, ray);
         if (ray.hasHit()) ++hits;
-        queryAllocations += g_allocations.load(std::memory_order_relaxed) - before;
+        queryAllocations += AllocationsMade() - before;
         world.stepSimulation(kStep, 0, kStep);
     }
 
@@ -333,10 +269,9 @@ void BM_StepOurs(benchmark::State& state) {
     OursScene scene(int(state.range(0)));
     scene.driver->hits = 0;
     scene.driver->queryAllocations = 0;
-    uint64_t before = g_allocations.load();
+    uint64_t before = AllocationsMade();
     for (auto _ : state) scene.Step();
-    Counters(state, g_allocations.load() - before, scene.driver->queryAllocations,
-             scene.driver->hits);
+    Counters(state, AllocationsMade() - before, scene.driver->queryAllocations, scene.driver->hits);
 }
 BENCHMARK(BM_StepOurs)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -344,9 +279,9 @@ void BM_StepRaw(benchmark::State& state) {
     RawScene scene(int(state.range(0)));
     scene.hits = 0;
     scene.queryAllocations = 0;
-    uint64_t before = g_allocations.load();
+    uint64_t before = AllocationsMade();
     for (auto _ : state) scene.Step();
-    Counters(state, g_allocations.load() - before, scene.queryAllocations, scene.hits);
+    Counters(state, AllocationsMade() - before, scene.queryAllocations, scene.hits);
 }
 BENCHMARK(BM_StepRaw)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -389,14 +324,14 @@ void BM_Raycast(benchmark::State& state) {
     RaycastHit hit;
     int i = 0, hits = 0;
     Physics::Raycast({-5, 0.9f, 0}, Vector3::right(), hit, 100);  // buffers grow once
-    uint64_t before = g_allocations.load();
+    uint64_t before = AllocationsMade();
     for (auto _ : state) {
         float z = float(i++ % 60);
         hits += Physics::Raycast({-5, 0.9f, z}, Vector3::right(), hit, 100, 1u << LayerMask::kEnemy,
                                  QueryTriggerInteraction::Ignore);
     }
     state.counters["allocs_per_query"] =
-        double(g_allocations.load() - before) / double(state.iterations());
+        double(AllocationsMade() - before) / double(state.iterations());
     state.counters["hit_ratio"] = double(hits) / double(state.iterations());
 }
 BENCHMARK(BM_Raycast)->Arg(1)->Arg(0)->ArgName("autoSync")->Unit(benchmark::kMicrosecond);
@@ -408,14 +343,14 @@ void BM_OverlapSphere(benchmark::State& state) {
     int i = 0;
     size_t total = 0;
     Physics::OverlapSphere({0, 1, 0}, 40, found);  // buffers grow once
-    uint64_t before = g_allocations.load();
+    uint64_t before = AllocationsMade();
     for (auto _ : state) {
         Vector3 centre{float(i % 30) * 2, 1, float((i / 30) % 30) * 2};
         ++i;
         total += size_t(Physics::OverlapSphere(centre, 4, found));
     }
     state.counters["allocs_per_query"] =
-        double(g_allocations.load() - before) / double(state.iterations());
+        double(AllocationsMade() - before) / double(state.iterations());
     state.counters["colliders_per_query"] = double(total) / double(state.iterations());
 }
 BENCHMARK(BM_OverlapSphere)->Arg(1)->Arg(0)->ArgName("autoSync")->Unit(benchmark::kMicrosecond);

@@ -18,12 +18,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -31,40 +30,14 @@
 #include "app/Window.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
+#include "tests/support/AllocationCounter.h"
 
 extern char** environ;
 
-// The counting operator new below hands out malloc's memory and its delete
-// frees it; GCC cannot see that they are a pair once they inline.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 namespace zapper {
 namespace {
+
+using testing::AllocationsMade;
 
 long long NowNs() {
     timespec t{};
@@ -104,7 +77,12 @@ int GameFirstFrame() {
     }
     game->Step(1.0 / 60.0);
     glFinish();
-    std::printf("first-frame-ns %lld\n", NowNs());
+    long long scene = NowNs();
+    // The steady clock is CLOCK_MONOTONIC here, as NowNs reads it.
+    long long window = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           game->window().firstPresent().time_since_epoch())
+                           .count();
+    std::printf("first-frame-ns %lld\nfirst-scene-frame-ns %lld\n", window, scene);
     std::fflush(stdout);
     _exit(0);
 }
@@ -128,8 +106,9 @@ void PrepareEnvironment() {
     asm volatile("");
 }
 
-// Seconds from spawning this program in `mode` to its first presented frame.
-double SpawnToFirstFrame(const char* mode) {
+// Seconds from spawning this program in `mode` to its first presented frame
+// and, for the game, to its first frame of the scene (else -1).
+double SpawnToFirstFrame(const char* mode, double* sceneFrame = nullptr) {
     int out[2];
     if (pipe(out) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -157,6 +136,11 @@ double SpawnToFirstFrame(const char* mode) {
     waitpid(pid, &status, 0);
     size_t at = text.find("first-frame-ns ");
     if (at == std::string::npos) return -1;
+    if (sceneFrame) {
+        size_t s = text.find("first-scene-frame-ns ");
+        *sceneFrame =
+            s == std::string::npos ? -1 : double(std::atoll(text.c_str() + s + 21) - start) * 1e-9;
+    }
     return double(std::atoll(text.c_str() + at + 15) - start) * 1e-9;
 }
 
@@ -174,25 +158,30 @@ double Percentile(std::vector<double> v, double p) {
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     PrepareEnvironment();
-    std::vector<double> bare, game;
+    std::vector<double> bare, game, scene;
     for (auto _ : state) {
+        double sceneFrame = -1;
         double b = SpawnToFirstFrame("--bare-first-frame");
-        double g = SpawnToFirstFrame("--game-first-frame");
+        double g = SpawnToFirstFrame("--game-first-frame", &sceneFrame);
         if (b < 0 || g < 0) {
             state.SkipWithError("a window could not be opened");
             return;
         }
         bare.push_back(b);
         game.push_back(g);
+        scene.push_back(sceneFrame);
         state.SetIterationTime(g);
     }
-    double mb = Median(bare), mg = Median(game);
+    double mb = Median(bare), mg = Median(game), ms = Median(scene);
     state.counters["bare_ms"] = mb * 1e3;
     state.counters["game_ms"] = mg * 1e3;
     state.counters["ratio"] = mb > 0 ? mg / mb : 0;
-    std::printf("start to first presented frame: game %.1f ms, bare SDL2 + GL 3.3 + clear %.1f ms, "
-                "ratio %.2f (aim <= 1.3)\n",
-                mg * 1e3, mb * 1e3, mb > 0 ? mg / mb : 0);
+    state.counters["scene_frame_ms"] = ms * 1e3;
+    std::printf(
+        "start to first presented frame: game %.1f ms, bare SDL2 + GL 3.3 + clear %.1f ms, "
+        "ratio %.2f (aim <= 1.3); the game's first frame of its scene at %.1f ms "
+        "(ratio %.2f)\n",
+        mg * 1e3, mb * 1e3, mb > 0 ? mg / mb : 0, ms * 1e3, mb > 0 ? ms / mb : 0);
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -216,7 +205,8 @@ void BM_LevelOneFrame(benchmark::State& state) {
     SteadyPlayBegins();
     std::vector<double> times;
     times.reserve(size_t(state.max_iterations));
-    long allocations = 0;
+    uint64_t allocations = 0;
+    int framesAllocating = 0;  // the level's periodic auto-save writes a save
     double drawCalls = 0, stateChanges = 0;
     int frame = 0;
     for (auto _ : state) {
@@ -225,12 +215,14 @@ void BM_LevelOneFrame(benchmark::State& state) {
         e.motion.x = 200 + (frame % 120);
         e.motion.y = 500;
         SDL_PushEvent(&e);
-        long before = g_allocations.load(std::memory_order_relaxed);
+        const uint64_t before = AllocationsMade();
         long long t0 = NowNs();
         game->Step(1.0 / 60.0);
         glFinish();  // the software renderer finishes the picture before the next frame
         long long t1 = NowNs();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        const uint64_t made = AllocationsMade() - before;
+        allocations += made;
+        if (made > 0) ++framesAllocating;
         times.push_back(double(t1 - t0) * 1e-9);
         state.SetIterationTime(double(t1 - t0) * 1e-9);
         const RenderStats& s = game->renderer().stats();
@@ -244,10 +236,14 @@ void BM_LevelOneFrame(benchmark::State& state) {
     state.counters["draw_calls"] = drawCalls / frame;
     state.counters["state_changes"] = stateChanges / frame;
     state.counters["allocs_per_frame"] = double(allocations) / frame;
-    std::printf("Level 1 frame at 540x960 (%s): median %.2f ms (%.0f fps), 95th percentile %.2f ms "
-                "(%.0f fps); %.0f draw calls, %.0f state changes, %.2f heap allocations a frame\n",
-                game->window().rendererName().c_str(), median * 1e3, 1 / median, p95 * 1e3,
-                1 / p95, drawCalls / frame, stateChanges / frame, double(allocations) / frame);
+    state.counters["frames_allocating"] = framesAllocating;
+    std::printf(
+        "Level 1 frame at 540x960 (%s): median %.2f ms (%.0f fps), 95th percentile %.2f ms "
+        "(%.0f fps); %.0f draw calls, %.0f state changes, %.2f heap allocations a frame, in %d of "
+        "%d frames\n",
+        game->window().rendererName().c_str(), median * 1e3, 1 / median, p95 * 1e3, 1 / p95,
+        drawCalls / frame, stateChanges / frame, double(allocations) / frame, framesAllocating,
+        frame);
 }
 BENCHMARK(BM_LevelOneFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -15,7 +15,7 @@
 # Lowest first. An upward need goes through the event hub or a small
 # interface the lower folder owns (core/SoundPlayer.h, core/SkillButton.h,
 # core/StartPanel.h, core/RemoteButtons.h, core/RoomWalker.h).
-set(ZAPPER_LAYERS core enemies player powers progression ui ads bot app)
+set(ZAPPER_LAYERS core levels enemies player powers progression ui ads bot app)
 # Folders whose code is not part of the game and may include anything of it.
 set(ZAPPER_UNCHECKED_FOLDERS tests bench fuzz)
 

@@ -89,6 +89,16 @@ void LevelConfig::Awake() {
 }
 
 void LevelConfig::Update() {
+    // A level reached is saved as soon as it is up, not at the next
+    // interval: a player who quits a few seconds into a new level comes back
+    // to it, not to the one before.
+    const std::string& active = SceneManager::ActiveSceneName();
+    if (active != recordedScene && active != kSampleScene && active != kLoadScene) {
+        recordedScene = active;
+        SaveLevel();
+        timer = 0;
+        return;
+    }
     float interval = autoSaveTime;
     if (!(interval > 0)) {
         if (!reportedBadInterval) {

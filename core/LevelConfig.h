@@ -42,11 +42,13 @@ class LevelConfig : public Component {
     void GoToLevel(std::string_view name) const;
 
     void Awake() override;
-    // The automatic save.
+    // The automatic save, and a save on the first frame of every level
+    // scene that was not the one last recorded.
     void Update() override;
 
   private:
-    float timer = 0;  // seconds counted toward the next automatic save
+    float timer = 0;            // seconds counted toward the next automatic save
+    std::string recordedScene;  // the level scene this object last saved
     bool reportedBadInterval = false;
 };
 

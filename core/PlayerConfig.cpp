@@ -5,6 +5,7 @@
 
 #include "core/PlayerData.h"
 #include "core/SkillButton.h"
+#include "core/SkinShop.h"
 #include "core/SystemControll.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -194,6 +195,8 @@ void PlayerConfig::UnlockNewSkin(int idSkin) {
                    " to unlock (the table has " + std::to_string(skinList.size()) + ")");
         return;
     }
+    // The shop of the level, when there is one, drops the entry's lock at once.
+    if (SkinShop* shop = SkinShop::Registered()) shop->EnableSkin(idSkin);
     skinList[size_t(idSkin)].isEnable = true;
 }
 

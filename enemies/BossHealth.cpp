@@ -4,10 +4,17 @@
 #include "enemies/EnemyController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/ui/Image.h"
 
 namespace zapper {
 
-ZAPPER_DEFINE_COMPONENT(BossHealth);
+ZAPPER_DEFINE_COMPONENT(BossHealth, [](FieldList<BossHealth>& f) {
+    f.Field("healthBar", &BossHealth::healthBar);
+});
+
+void BossHealth::Awake() {
+    if (!healthBar) healthBar = GetComponent<Image>();
+}
 
 void BossHealth::GetBossHealth() {
     EnemyController* roster = EnemyController::enemyManager.Get();
@@ -22,7 +29,10 @@ float BossHealth::FillOf(int currentHp, int maxHp) {
 }
 
 void BossHealth::Update() {
-    if (Boss* b = boss.Get()) fillAmount = FillOf(b->GetCurrentHealth(), b->maxHp);
+    Boss* b = boss.Get();
+    if (!b) return;
+    fillAmount = FillOf(b->GetCurrentHealth(), b->maxHp);
+    if (Image* bar = healthBar.Get()) bar->SetFillAmount(fillAmount);
 }
 
 }  // namespace zapper

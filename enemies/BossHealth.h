@@ -2,20 +2,19 @@
 // The boss's health bar: every frame its fill is the boss's health left over
 // its full health. It keeps the boss it found; once the boss is gone the bar
 // keeps its last value.
-//
-// The engine has no UI images yet, so the fill is kept here (`fillAmount`,
-// 0..1) for the image on the same object to show once UI images exist.
 #include "platform/core/Component.h"
 
 namespace zapper {
 
 class Boss;
+class Image;
 
 class BossHealth : public Component {
     ZAPPER_COMPONENT(BossHealth, Component)
   public:
+    Ref<Image> healthBar;  // the bar; the image on the same object unless the scene names one
     Ref<Boss> boss;        // the boss the bar shows
-    float fillAmount = 1;  // what the bar's image shows, clamped to 0..1
+    float fillAmount = 1;  // the fill last given to the bar, 0..1
 
     // boss ← the Boss of the roster's FindBoss. Called by the boss panel
     // when the player enters the boss room.
@@ -23,6 +22,7 @@ class BossHealth : public Component {
     // currentHp ÷ maxHp in floating point: 10 points at 7 show 0.7.
     static float FillOf(int currentHp, int maxHp);
 
+    void Awake() override;
     void Update() override;
 };
 

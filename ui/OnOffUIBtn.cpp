@@ -1,6 +1,7 @@
 #include "ui/OnOffUIBtn.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/ButtonHandlers.h"
 #include "ui/AudioManager.h"
 
 namespace zapper {
@@ -9,6 +10,10 @@ ZAPPER_DEFINE_COMPONENT(OnOffUIBtn, [](FieldList<OnOffUIBtn>& f) {
     f.Field("btnOn", &OnOffUIBtn::btnOn);
     f.Field("btnOff", &OnOffUIBtn::btnOff);
 });
+ZAPPER_BUTTON_HANDLER(OnOffUIBtn, TurnOn);
+ZAPPER_BUTTON_HANDLER(OnOffUIBtn, TurnOff);
+ZAPPER_BUTTON_HANDLER(OnOffUIBtn, TurnOnVibrat);
+ZAPPER_BUTTON_HANDLER(OnOffUIBtn, TurnOffVibrat);
 
 namespace {
 void Show(const Ref<GameObject>& picture, bool shown) {

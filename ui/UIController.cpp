@@ -6,12 +6,15 @@
 #include "enemies/EnemyController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/BossPanal.h"
 
 namespace zapper {
 
 Ref<UIController> UIController::instance;
 
 ZAPPER_DEFINE_COMPONENT(UIController, [](FieldList<UIController>& f) {
+    f.Field("canvas", &UIController::canvas);
     f.Field("startGamePanal", &UIController::startGamePanal);
     f.Field("gameOverPanal", &UIController::gameOverPanal);
     f.Field("clearRoomPanal", &UIController::clearRoomPanal);
@@ -67,12 +70,30 @@ void UIController::ClearLevel() {
 }
 
 void UIController::EnterBossLevel() {
-    // The in-play panel's boss health bar and level progress display are not
-    // built yet; only the boss is switched on here.
     EnemyController* roster = EnemyController::enemyManager.Get();
     GameObject* boss = roster ? roster->FindBoss() : nullptr;
-    if (!boss) return;
-    if (Boss* behaviour = boss->GetComponent<Boss>()) behaviour->SetEnabled(true);
+    GameObject* inPlay = enterBossLevelPanal.Get();
+    BossPanal* display = inPlay ? inPlay->GetComponent<BossPanal>() : nullptr;
+    if (boss) {
+        if (display) display->EnterBossRoom();
+        if (Boss* behaviour = boss->GetComponent<Boss>()) behaviour->SetEnabled(true);
+    } else if (display) {
+        display->ClearBossRoom();
+    }
+}
+
+std::optional<Vector2> UIController::CanvasSizeFor(const Component& panel, bool& reported) {
+    UIController* controller = instance.Get();
+    RectTransform* rect = controller ? controller->canvas.Get() : nullptr;
+    if (rect) return rect->rect().size();
+    if (!reported) {
+        reported = true;
+        Log::Info(std::string(panel.Type().name) + " on object '" + panel.gameObject().name() +
+                  (controller ? "': the panel controller has no canvas set"
+                              : "': no panel controller is registered") +
+                  "; the panel keeps its scene layout");
+    }
+    return std::nullopt;
 }
 
 Routine UIController::DisablePanal(Ref<GameObject> panal, float seconds) {

@@ -6,15 +6,28 @@
 
 namespace zapper {
 
+class GameObject;
+
 class VibrationInput : public Component {
     ZAPPER_COMPONENT(VibrationInput, Component)
   public:
     static bool isVibrat;  // power buttons are to vibrate the device
 
+    // The switch's two looks, optional: shown while vibration is on / off.
+    // A level's settings panel is new, the setting is not, so the look is
+    // brought in line each time the switch is shown.
+    Ref<GameObject> btnOn;
+    Ref<GameObject> btnOff;
+
     // Bound to the settings panel's vibration switch.
     void SetVibrat(bool flag);
     // Copies isVibrat to every power button on an active object of the scene.
     static void EnableVibratInButton();
+
+    void OnEnable() override { ShowLook(); }
+
+  private:
+    void ShowLook() const;
 };
 
 }  // namespace zapper

@@ -12,6 +12,17 @@ namespace zapper {
 
 namespace fs = std::filesystem;
 
+namespace {
+SceneSource& Source() {
+    static SceneSource source;
+    return source;
+}
+}  // namespace
+
+void Content::SetSceneSource(SceneSource source) {
+    Source() = std::move(source);
+}
+
 std::string DefaultContentRoot() {
     if (const char* env = std::getenv("ZAPPER_CONTENT_DIR"); env && *env) return env;
     std::error_code ec;
@@ -50,9 +61,19 @@ bool SafeName(std::string_view name) {
 }
 }  // namespace
 
-bool Content::HasScene(std::string_view name) const {
+bool Content::HasSceneFile(std::string_view name) const {
     std::error_code ec;
     return scenes_.count(name) || (SafeName(name) && fs::is_regular_file(ScenePath(name), ec));
+}
+std::string Content::SceneOrigin(std::string_view name) const {
+    if (HasSceneFile(name) || !HasScene(name)) return ScenePath(name);
+    return std::string(name) + " (generated)";
+}
+
+bool Content::HasScene(std::string_view name) const {
+    if (HasSceneFile(name)) return true;
+    const SceneSource& source = Source();
+    return source.provides && source.make && source.provides(name);
 }
 bool Content::HasTemplate(std::string_view name) const {
     std::error_code ec;
@@ -74,6 +95,10 @@ const Json& Content::Load(std::map<std::string, Json, std::less<>>& cache, const
 }
 
 const Json& Content::Scene(std::string_view name) {
+    if (auto it = scenes_.find(name); it != scenes_.end()) return it->second;
+    const SceneSource& source = Source();
+    if (!HasSceneFile(name) && source.provides && source.make && source.provides(name))
+        return scenes_.emplace(std::string(name), source.make(name, root_)).first->second;
     return Load(scenes_, ScenePath(name), name);
 }
 const Json& Content::Template(std::string_view name) {

@@ -1,7 +1,9 @@
 #pragma once
 // Where scenes and templates come from: JSON files under the content root
-// (scenes/NAME.json, templates/NAME.json), or documents registered in memory
-// (tests, generated levels). Parsed templates are cached.
+// (scenes/NAME.json, templates/NAME.json), documents registered in memory
+// (tests), or, for a scene that has neither, the scene source the game
+// registers (generated levels). Parsed documents are cached.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,13 +16,32 @@ namespace zapper {
 // source tree's content/ the build was made from.
 std::string DefaultContentRoot();
 
+// Makes scenes that have no file. The engine knows nothing of what the names
+// mean: `provides` says whether the source answers for a name, `make` builds
+// the scene document (it may read rules under the content root, and throws
+// ContentError naming what is wrong).
+struct SceneSource {
+    std::function<bool(std::string_view name)> provides;
+    std::function<Json(std::string_view name, const std::string& contentRoot)> make;
+};
+
 class Content {
   public:
+    // One source for the whole process, asked by every world; an empty
+    // source removes it.
+    static void SetSceneSource(SceneSource source);
+    // True when the scene comes from a file or a registered document, not
+    // from the source.
+    bool HasSceneFile(std::string_view name) const;
+
     explicit Content(std::string root) : root_(std::move(root)) {}
     const std::string& root() const { return root_; }
     void SetRoot(std::string root);
 
     std::string ScenePath(std::string_view name) const;
+    // Where a scene comes from, for messages: its file, or "NAME (generated)"
+    // when the scene source makes it.
+    std::string SceneOrigin(std::string_view name) const;
     std::string TemplatePath(std::string_view name) const;
     bool HasScene(std::string_view name) const;
     bool HasTemplate(std::string_view name) const;

@@ -117,6 +117,24 @@ bool IsListKey(const std::string& key) {
     return key == "objects" || key == "children" || key == "components";
 }
 
+// "#3": an object or component without a name, by its place in its list.
+std::string Unnamed(long index) {
+    std::string text(1, '#');
+    text += std::to_string(index);
+    return text;
+}
+
+// Steps of a field path: "[2]" for an element, ".volume" for a member.
+void AddIndex(std::string& field, long index) {
+    field += '[';
+    field += std::to_string(index);
+    field += ']';
+}
+void AddMember(std::string& field, const std::string& key) {
+    if (!field.empty()) field += '.';
+    field += key;
+}
+
 void TrackingReader::Describe(LoadContext& ctx) const {
     // Scene objects are the elements of "objects" and "children" arrays (a
     // template's root is the document itself), components those of
@@ -129,24 +147,24 @@ void TrackingReader::Describe(LoadContext& ctx) const {
         if (i == 0) {
             ctx.objectPath = f.name;  // a template's root; empty for a scene
         } else if (!f.array && list && (list->via == "objects" || list->via == "children")) {
-            std::string name = f.name.empty() ? "#" + std::to_string(list->index) : f.name;
+            std::string name = f.name.empty() ? Unnamed(list->index) : f.name;
             ctx.objectPath = ctx.objectPath.empty() ? name : ctx.objectPath + "/" + name;
             ctx.component.clear();
             field.clear();
         } else if (!f.array && list && list->via == "components") {
-            ctx.component = f.type.empty() ? "#" + std::to_string(list->index) : f.type;
+            ctx.component = f.type.empty() ? Unnamed(list->index) : f.type;
             field.clear();
         } else if (list) {
-            field += "[" + std::to_string(list->index) + "]";
+            AddIndex(field, list->index);
         } else if (!IsListKey(f.via)) {
-            field += (field.empty() ? "" : ".") + f.via;
+            AddMember(field, f.via);
         }
         if (i + 1 < frames_.size()) continue;
         // The value being read when reading stopped.
         if (f.array && !IsListKey(f.via) && f.index + pending_ >= 0)
-            field += "[" + std::to_string(f.index + pending_) + "]";
+            AddIndex(field, f.index + pending_);
         else if (!f.array && !f.key.empty() && !IsListKey(f.key))
-            field += (field.empty() ? "" : ".") + f.key;
+            AddMember(field, f.key);
     }
     ctx.field = field;
 }

@@ -322,7 +322,7 @@ void BuildSceneObjects(World& world, const Json& doc, LoadContext& ctx,
 
 void BuildScene(World& world, std::string_view sceneName, std::vector<GameObject*>& built) {
     LoadContext ctx;
-    ctx.file = world.content().ScenePath(sceneName);
+    ctx.file = world.content().SceneOrigin(sceneName);
     const Json& doc = world.content().Scene(sceneName);
     Guarded(ctx, [&] { BuildSceneObjects(world, doc, ctx, built); });
 }

@@ -48,6 +48,7 @@ size_t InputModule::PendingEventCount() const {
 
 void InputModule::BeginFrame(World& world) {
     ++frame_;
+    claimed_ = false;
     // Last frame's edges and movement are over; ended touches leave.
     std::fill(std::begin(down_), std::end(down_), false);
     std::fill(std::begin(up_), std::end(up_), false);
@@ -63,11 +64,12 @@ void InputModule::BeginFrame(World& world) {
         ++i;
     }
     float now = float(world.clock.unscaledTime);
-    while (!queue_.empty() && queue_.front().first <= frame_) {
-        Event e = queue_.front().second;
-        queue_.pop_front();
-        Apply(e, now);
-    }
+    // Applied events leave the front in one erase: the vector keeps its
+    // capacity, so a frame of pointer moves allocates nothing.
+    size_t due = 0;
+    while (due < queue_.size() && queue_[due].first <= frame_) ++due;
+    for (size_t i = 0; i < due; ++i) Apply(queue_[i].second, now);
+    queue_.erase(queue_.begin(), queue_.begin() + long(due));
 }
 
 Touch* InputModule::FindTouch(int fingerId) {

@@ -9,7 +9,6 @@
 // later one where it comes up. Move the pointer to a place in an earlier
 // frame than the press if the move should not count as a drag.
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "platform/core/EngineModule.h"
@@ -53,12 +52,19 @@ class InputModule final : public EngineModule {
     size_t PendingEventCount() const;
 
     // State of this frame ------------------------------------------------------
-    bool button(int b) const { return b >= 0 && b < kButtons && held_[b]; }
-    bool buttonDown(int b) const { return b >= 0 && b < kButtons && down_[b]; }
-    bool buttonUp(int b) const { return b >= 0 && b < kButtons && up_[b]; }
+    bool button(int b) const { return !claimed_ && b >= 0 && b < kButtons && held_[b]; }
+    bool buttonDown(int b) const { return !claimed_ && b >= 0 && b < kButtons && down_[b]; }
+    bool buttonUp(int b) const { return !claimed_ && b >= 0 && b < kButtons && up_[b]; }
     Vector2 pointerPosition() const { return pointer_; }
-    Vector2 pointerDelta() const { return pointerDelta_; }
-    const std::vector<Touch>& touches() const { return touches_; }
+    Vector2 pointerDelta() const { return claimed_ ? Vector2{} : pointerDelta_; }
+    const std::vector<Touch>& touches() const { return claimed_ ? noTouches_ : touches_; }
+
+    // Something drawn over everything (a full-screen advert) takes this
+    // frame's pointer and touches: until the next frame's BeginFrame, the
+    // interface, the world and the game see no buttons, no movement and no
+    // touches. The module calling it reads what it needs first.
+    void ClaimThisFrame() { claimed_ = true; }
+    bool claimed() const { return claimed_; }
     uint64_t frame() const { return frame_; }
 
   private:
@@ -66,8 +72,8 @@ class InputModule final : public EngineModule {
     Touch* FindTouch(int fingerId);
     void MovePointer(Vector2 to, bool counts);
 
-    std::deque<std::pair<uint64_t, Event>> queue_;  // (frame to apply at, event)
-    uint64_t frame_ = 0;                            // BeginFrame calls so far
+    std::vector<std::pair<uint64_t, Event>> queue_;  // (frame to apply at, event), sorted
+    uint64_t frame_ = 0;                             // BeginFrame calls so far
     bool held_[kButtons] = {}, down_[kButtons] = {}, up_[kButtons] = {};
     Vector2 pointer_;
     Vector2 pointerDelta_;
@@ -75,6 +81,8 @@ class InputModule final : public EngineModule {
     std::vector<float> touchChanged_;  // time each touch last changed, parallel to touches_
     int primaryFinger_ = -1;           // the finger that drives the main pointer, or -1
     bool touchPressed_ = false;        // button 0 is held because of the primary finger
+    bool claimed_ = false;
+    std::vector<Touch> noTouches_;
 };
 
 }  // namespace zapper

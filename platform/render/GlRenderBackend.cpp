@@ -106,6 +106,32 @@ struct GlTexture final : GpuResource {
     }
 };
 
+// `what`, then the driver's log for the shader or program that failed.
+template <typename GetLog>
+std::string WithLog(const char* what, GLuint id, GetLog getLog) {
+    char log[1024] = {};
+    getLog(id, sizeof log, nullptr, log);
+    return std::string(what) + log;
+}
+
+// Vertex attribute `index`: `count` floats at `offset` bytes into each vertex.
+void FloatAttribute(GLuint index, GLint count, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
+}
+
+// Writes `bytes` into the buffer bound at `target`, which grows to the
+// largest size seen (`capacity`) and is otherwise only rewritten.
+void Upload(GLenum target, const void* data, size_t bytes, size_t& capacity) {
+    if (bytes > capacity) {
+        glBufferData(target, GLsizeiptr(bytes), data, GL_DYNAMIC_DRAW);
+        capacity = bytes;
+    } else {
+        glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+    }
+}
+
 GLuint Compile(GLenum kind, const char* header, const char* body, std::string& error) {
     GLuint shader = glCreateShader(kind);
     const char* sources[2] = {header, body};
@@ -114,9 +140,7 @@ GLuint Compile(GLenum kind, const char* header, const char* body, std::string& e
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("shader does not compile: ") + log;
+        error = WithLog("shader does not compile: ", shader, glGetShaderInfoLog);
         glDeleteShader(shader);
         return 0;
     }
@@ -140,9 +164,7 @@ GLuint Link(const char* header, const char* vertex, const char* fragment, std::s
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = std::string("shaders do not link: ") + log;
+        error = WithLog("shaders do not link: ", program, glGetProgramInfoLog);
         glDeleteProgram(program);
         return 0;
     }
@@ -168,35 +190,29 @@ struct GlRenderBackend::State {
     GLuint boundProgram = 0, boundTexture = 0, boundVao = 0;
     int blend = -1, depthWrite = -1, depthTest = -1, cull = -1;
 
-    void UseProgram(GLuint p) {
-        if (p == boundProgram) return;
-        glUseProgram(p);
-        boundProgram = p;
+    // Records `current` becoming `next` as a state change; false when it
+    // already is, and there is nothing to tell OpenGL.
+    template <typename T>
+    bool Change(T& current, T next) {
+        if (current == next) return false;
+        current = next;
         ++stats.stateChanges;
+        return true;
+    }
+    void UseProgram(GLuint p) {
+        if (Change(boundProgram, p)) glUseProgram(p);
     }
     void BindTexture(GLuint t) {
-        if (t == boundTexture) return;
-        glBindTexture(GL_TEXTURE_2D, t);
-        boundTexture = t;
-        ++stats.stateChanges;
+        if (Change(boundTexture, t)) glBindTexture(GL_TEXTURE_2D, t);
     }
     void BindVao(GLuint v) {
-        if (v == boundVao) return;
-        glBindVertexArray(v);
-        boundVao = v;
-        ++stats.stateChanges;
+        if (Change(boundVao, v)) glBindVertexArray(v);
     }
     void Toggle(int& current, bool on, GLenum cap) {
-        if (current == int(on)) return;
-        on ? glEnable(cap) : glDisable(cap);
-        current = on;
-        ++stats.stateChanges;
+        if (Change(current, int(on))) on ? glEnable(cap) : glDisable(cap);
     }
     void DepthWrite(bool on) {
-        if (depthWrite == int(on)) return;
-        glDepthMask(on ? GL_TRUE : GL_FALSE);
-        depthWrite = on;
-        ++stats.stateChanges;
+        if (Change(depthWrite, int(on))) glDepthMask(on ? GL_TRUE : GL_FALSE);
     }
 
     GlMesh* MeshOf(const Mesh& m);
@@ -241,14 +257,9 @@ GlMesh* GlRenderBackend::State::MeshOf(const Mesh& cm) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(6 * sizeof(float)));
+    FloatAttribute(0, 3, stride, 0);                  // position
+    FloatAttribute(1, 3, stride, 3 * sizeof(float));  // normal
+    FloatAttribute(2, 2, stride, 6 * sizeof(float));  // texture coordinates
     gm->indexCount = GLsizei(indices.size());
     m.gpu.uploadedVersion = m.version;
     ++stats.uploads;
@@ -333,15 +344,9 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error, boo
     glBindBuffer(GL_ARRAY_BUFFER, s->screenVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->screenIbo);
     const GLsizei stride = sizeof(Vertex2D);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex2D, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex2D, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex2D, color)));
+    FloatAttribute(0, 2, stride, offsetof(Vertex2D, position));
+    FloatAttribute(1, 2, stride, offsetof(Vertex2D, uv));
+    FloatAttribute(2, 4, stride, offsetof(Vertex2D, color));
     glBindVertexArray(0);
 
     glActiveTexture(GL_TEXTURE0);
@@ -419,23 +424,11 @@ void GlRenderBackend::DrawScreen(const DrawList2D& list) {
     s.Toggle(s.blend, true, GL_BLEND);
     s.DepthWrite(false);
     s.BindVao(s.screenVao);
-    // The buffers grow to the largest frame seen, then are only rewritten.
-    size_t vbytes = list.vertices.size() * sizeof(Vertex2D);
-    size_t ibytes = list.indices.size() * sizeof(uint32_t);
     glBindBuffer(GL_ARRAY_BUFFER, s.screenVbo);
-    if (vbytes > s.screenVboBytes) {
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vbytes), list.vertices.data(), GL_DYNAMIC_DRAW);
-        s.screenVboBytes = vbytes;
-    } else {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), list.vertices.data());
-    }
-    if (ibytes > s.screenIboBytes) {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ibytes), list.indices.data(),
-                     GL_DYNAMIC_DRAW);
-        s.screenIboBytes = ibytes;
-    } else {
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), list.indices.data());
-    }
+    Upload(GL_ARRAY_BUFFER, list.vertices.data(), list.vertices.size() * sizeof(Vertex2D),
+           s.screenVboBytes);
+    Upload(GL_ELEMENT_ARRAY_BUFFER, list.indices.data(), list.indices.size() * sizeof(uint32_t),
+           s.screenIboBytes);
     for (const DrawCommand2D& c : list.commands) {
         if (c.indexCount == 0 || size_t(c.firstIndex) + c.indexCount > list.indices.size())
             continue;

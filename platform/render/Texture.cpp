@@ -9,7 +9,8 @@ namespace zapper {
 
 namespace {
 uint8_t ToByte(float v) {
-    return uint8_t(std::lround(Mathf::Clamp01(v) * 255.0f));
+    // Rounds half up, as lround does for these non-negative values, without its call.
+    return uint8_t(Mathf::Clamp01(v) * 255.0f + 0.5f);
 }
 
 // Reads the PPM header's whitespace-separated numbers, skipping comments.
@@ -61,9 +62,12 @@ std::shared_ptr<Texture> Texture::Create(std::string name, int width, int height
     t->name = std::move(name);
     t->width = std::max(width, 0);
     t->height = std::max(height, 0);
+    // One colour converted once: atlases and faces are made at start-up,
+    // where a call per pixel showed.
+    const uint8_t rgba[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
     t->pixels.resize(size_t(t->width) * size_t(t->height) * 4);
-    for (int y = 0; y < t->height; ++y)
-        for (int x = 0; x < t->width; ++x) t->SetPixel(x, y, fill);
+    for (size_t i = 0; i < t->pixels.size(); i += 4)
+        for (size_t c = 0; c < 4; ++c) t->pixels[i + c] = rgba[c];
     return t;
 }
 

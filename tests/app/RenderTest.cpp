@@ -143,6 +143,9 @@ float WhiteShare(const Picture& p, int x0, int y0, int x1, int y1) {
 
 TEST_F(LevelOnePicture, DrawsGlyphsOfInterfaceAndWorldTexts) {
     World& world = game->world();
+    // The level's own interface draws texts up there too: it steps aside.
+    if (GameObject* levelCanvas = world.FindByName("Canvas")) levelCanvas->SetActive(false);
+    Redraw();
     // Over the sky, near the top of the screen: the canvas's reference is
     // 1080 × 1920, drawn at half that.
     GameObject& canvas = world.CreateObject("Test Canvas");

@@ -4,49 +4,35 @@
 set -u
 zapper=$1
 scene=${2:-Load}
-failures=0
-check() {  # check NAME EXPECTED_STATUS PATTERN -- ARGS...
-    local name=$1 want=$2 pattern=$3
-    shift 4
-    local out status
-    out=$("$zapper" "$@" 2>&1)
-    status=$?
-    if [ "$status" -ne "$want" ] || ! grep -q -- "$pattern" <<<"$out"; then
-        echo "FAIL $name: status $status (want $want), output:"
-        echo "$out" | head -20
-        failures=$((failures + 1))
-    else
-        echo "ok   $name"
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-check help 0 "Usage" -- --help
-check unknown-flag 2 "unknown option '--bogus'" -- --bogus
-check bad-frames 2 "--frames needs a whole number from 0 to 10000000" -- --headless --frames many
-check too-many-frames 2 "from 0 to 10000000, got '10000001'" -- --headless --frames 10000001
-check huge-seed 2 "from 0 to 18446744073709551615" -- --headless --seed 18446744073709551616
-check help-lists-statuses 0 "Exit status: 0 done, 1 the game cannot start" -- --help
-check missing-value 2 "--seed needs" -- --headless --seed
-check bad-frame-time 2 "--frame-time needs seconds above 0 and at most 1" -- --headless --frame-time 0
-check save-missing 4 "no such file" -- save show "$data/none"
+check help 0 "Usage" -- "$zapper" --help
+check unknown-flag 2 "unknown option '--bogus'" -- "$zapper" --bogus
+check bad-frames 2 "--frames needs a whole number from 0 to 10000000" -- "$zapper" --headless --frames many
+check too-many-frames 2 "from 0 to 10000000, got '10000001'" -- "$zapper" --headless --frames 10000001
+check huge-seed 2 "from 0 to 18446744073709551615" -- "$zapper" --headless --seed 18446744073709551616
+check help-lists-statuses 0 "Exit status: 0 done, 1 the game cannot start" -- "$zapper" --help
+check missing-value 2 "--seed needs" -- "$zapper" --headless --seed
+check bad-frame-time 2 "--frame-time needs seconds above 0 and at most 1" -- "$zapper" --headless --frame-time 0
+check save-missing 4 "no such file" -- "$zapper" save show "$data/none"
 printf 'not a save' >"$data/junk"
-check save-damaged 3 "damaged at byte" -- save show "$data/junk"
-check save-usage 2 "usage: zapper save" -- save show
+check save-damaged 3 "damaged at byte" -- "$zapper" save show "$data/junk"
+check save-usage 2 "usage: zapper save" -- "$zapper" save show
 mkdir -p "$data/content/scenes"
 echo '{"objects": [{"name": "A", "position": [1e400, 0, 0]}]}' >"$data/content/scenes/Huge.json"
 check huge-number 1 "Huge.json:1:.*object 'A', field 'position\[0\]': number too large for a double" -- \
-    --headless --scene Huge --frames 1 --content-dir "$data/content" --data-dir "$data"
-check missing-scene 1 "Scene \"Nowhere\" not loaded" -- --headless --scene Nowhere --frames 1 --data-dir "$data"
+    "$zapper" --headless --scene Huge --frames 1 --content-dir "$data/content" --data-dir "$data"
+check missing-scene 1 "Scene \"Nowhere\" not loaded" -- \
+    "$zapper" --headless --scene Nowhere --frames 1 --data-dir "$data"
 
 run() { "$zapper" --headless --scene "$scene" --frames 240 --seed "$1" --data-dir "$data" --state-hash 2>/dev/null | grep '^state-hash'; }
 a=$(run 7)
 b=$(run 7)
 if [ -z "$a" ] || [ "$a" != "$b" ]; then
-    echo "FAIL determinism: '$a' vs '$b'"
-    failures=$((failures + 1))
+    fail determinism "'$a' vs '$b'"
 else
-    echo "ok   determinism ($a)"
+    pass determinism "$a"
 fi
 exit $failures

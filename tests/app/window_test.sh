@@ -4,22 +4,9 @@
 # display.
 set -u
 zapper=$1
-failures=0
-check() {  # check NAME EXPECTED_STATUS PATTERN -- COMMAND...
-    local name=$1 want=$2 pattern=$3
-    shift 4
-    local out status
-    out=$("$@" 2>&1)
-    status=$?
-    if [ "$status" -ne "$want" ] || ! grep -q -- "$pattern" <<<"$out"; then
-        echo "FAIL $name: status $status (want $want), output:"
-        echo "$out" | head -20
-        failures=$((failures + 1))
-    else
-        echo "ok   $name"
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 data=$(mktemp -d)
+mkdir -p "$data/play"
 trap 'rm -rf "$data"' EXIT
 nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
 
@@ -29,10 +16,9 @@ check no-opengl 1 "cannot open a window: .*zapper --headless" -- \
     env SDL_VIDEODRIVER=dummy "$zapper" --frames 1 --data-dir "$data"
 lines=$(env SDL_VIDEODRIVER=dummy "$zapper" --frames 1 --data-dir "$data" 2>&1 | grep -c zapper)
 if [ "$lines" -ne 1 ]; then
-    echo "FAIL one-line: $lines lines name zapper"
-    failures=$((failures + 1))
+    fail one-line "$lines lines name zapper"
 else
-    echo "ok   one-line"
+    pass one-line
 fi
 check bad-size 2 "--size needs WIDTHxHEIGHT" -- "$zapper" --size 540by960
 check screenshot-and-headless 2 "do not go together" -- "$zapper" --headless --screenshot x.png
@@ -42,4 +28,16 @@ check screenshot-without-display 0 "wrote $data/shot.png (54x96" -- \
 check screenshot-is-png 0 "PNG" -- head -c 4 "$data/shot.png"
 check screenshot-unwritable 1 "cannot write $data/none/shot.png" -- \
     "$zapper" --screenshot "$data/none/shot.png" --frames 1 --data-dir "$data"
+# A screenshot without --data-dir plays the level in a folder of its own: the
+# player's level save (here ZAPPER_DATA_DIR's) still names the level reached.
+mkdir -p "$data/player-saves"
+echo '{"type": "LevelData", "nameScene": "Level 7", "isGameMute": false}' |
+    "$zapper" save put "$data/player-saves/level" >/dev/null 2>&1
+env ZAPPER_DATA_DIR="$data/player-saves" "${nodisplay[@]}" "$zapper" --screenshot "$data/s2.png" \
+    --scene "Level 1" --frames 400 --size 54x96 >/dev/null 2>&1
+check screenshot-keeps-player-save 0 "Level 7" -- "$zapper" save show "$data/player-saves/level"
+# A window that plays past the level's auto-save (every 5 s) and ends
+# leaves the level save behind, written as the game writes it.
+check window-saves 0 "" -- env SDL_VIDEODRIVER=offscreen "$zapper" --frames 330 --data-dir "$data/play"
+[ -s "$data/play/level" ] || fail window-saves "no level save in $data/play"
 exit $failures

@@ -39,7 +39,7 @@ expect "a tree that includes downwards only" 0 "" "$tmp/t"
 fixture
 printf '// the robots\n\n#include "core/Hub.h"\n  #  include "player/Walk.h"\n' >"$tmp/t/enemies/Robot.cpp"
 expect "a lower folder including a higher one" 1 \
-    'enemies/Robot.cpp:4: includes "player/Walk.h": enemies/ may include only platform, core, enemies;' "$tmp/t"
+    'enemies/Robot.cpp:4: includes "player/Walk.h": enemies/ may include only platform, core, levels, enemies;' "$tmp/t"
 
 fixture
 printf '#include "ui/Panel.h"\n' >>"$tmp/t/core/Hub.h"

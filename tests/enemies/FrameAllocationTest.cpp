@@ -1,42 +1,11 @@
 // A room in steady play (robots walking and turning, allies hunting, the
 // roster's scan, animation, sound and physics) allocates nothing per frame
-// once it has warmed up. Counted by replacing the global operator new in
-// this test program.
+// once it has warmed up. Counted by the allocation counter's global operator
+// new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "RobotWorld.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-void* Counted(size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(size_t n) {
-    return Counted(n);
-}
-void* operator new[](size_t n) {
-    return Counted(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace zapper::testing {
 namespace {
@@ -51,9 +20,9 @@ TEST_F(FrameAllocationTest, SteadyFramesOfARoomAllocateNothing) {
     }
     world.RunFrames(120);
     ASSERT_EQ(roster->enemyList.size(), 4u);
-    const long before = g_allocations.load();
+    const uint64_t before = AllocationsMade();
     world.RunFrames(120);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(AllocationsMade() - before, 0u);
 }
 
 }  // namespace

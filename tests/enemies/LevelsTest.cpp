@@ -22,6 +22,7 @@
 #include "platform/modules/MediaModules.h"
 #include "platform/save/DataDirectory.h"
 #include "ui/AudioManager.h"
+#include "ui/StartGamePanal.h"
 
 namespace zapper::testing {
 namespace {
@@ -87,6 +88,13 @@ TEST_P(LevelsTest, LoadsWithItsRoomsAndIsLostWhenNobodyPlays) {
     if (!c.hasBoss) {
         EXPECT_EQ(rooms, (std::set<int>{1, 2}));
     }
+
+    // Play is pressed (its handler called), and then nobody fires: the start
+    // panel would otherwise hold the robots still.
+    world.RunFrames(1);
+    StartGamePanal* start = FindObjectOfType<StartGamePanal>();
+    ASSERT_NE(start, nullptr);
+    start->StartGame();
 
     int frames = 0;
     while (!log.Contains(LogLevel::Info, "You lose") && frames < c.lostWithin) {

@@ -237,7 +237,8 @@ TEST_F(LevelFlowTest, AutoSaveEveryIntervalNotCountingTheFrameThatSaves) {
     ASSERT_EQ(LevelConfig::intance->autoSaveTime, 5.0f);  // the template's value
     LevelConfig::intance->isGameMute = true;
 
-    // 0.25 s frames: 20 frames fill 5 s, the 21st saves and adds nothing.
+    // The level is saved on its first frame; then, in 0.25 s frames, 20
+    // frames fill 5 s and the 21st saves and adds nothing.
     std::vector<int> at;
     for (int i = 0; i < 3; ++i) {
         auto saved = RunUntilSaved(30);
@@ -245,7 +246,22 @@ TEST_F(LevelFlowTest, AutoSaveEveryIntervalNotCountingTheFrameThatSaves) {
         at.push_back(saved->first);
         EXPECT_EQ(saved->second, LevelData("Level 2", true));
     }
-    EXPECT_EQ(at, (std::vector<int>{21, 21, 21}));
+    EXPECT_EQ(at, (std::vector<int>{1, 21, 21}));
+}
+
+// A level reached is on the disk before its first interval has run: a player
+// who quits a second into it comes back to it.
+TEST_F(LevelFlowTest, ALevelReachedIsSavedOnItsFirstFrame) {
+    world.content().AddScene("Level 2", FlowScene());
+    world.content().AddScene("Level 3", FlowScene());
+    ASSERT_TRUE(world.LoadFirstScene("Level 2", &Bootstrapper::Execute));
+    auto first = RunUntilSaved(2);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->second.nameScene, "Level 2");
+    LevelConfig::intance->GoToLevel("Level 3");
+    auto next = RunUntilSaved(3);  // the load frame, then the new level's first
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->second.nameScene, "Level 3");
 }
 
 // Neither the sample scene nor the loader is recorded as the level to resume;
@@ -278,6 +294,7 @@ TEST_F(LevelFlowTest, AnIntervalNotAboveZeroIsReportedAndDoesNotSaveEveryFrame) 
     world.content().AddTemplate("GameManager", manager);
     ASSERT_TRUE(world.LoadFirstScene("Level 2", &Bootstrapper::Execute));
 
+    ASSERT_TRUE(RunUntilSaved(1));  // the level's first frame
     auto saved = RunUntilSaved(30);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->first, 21);  // the 5 s used in its place

@@ -48,13 +48,6 @@ fs::path WaveFile() {
     return file;
 }
 
-PcmSound ReadWaveFile() {
-    std::ifstream in(WaveFile(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return ParseWav(bytes.str(), WaveFile().string());
-}
-
 int Peak(const PcmSound& sound) {
     int peak = 0;
     for (int16_t s : sound.samples) peak = std::max(peak, std::abs(int(s)));
@@ -87,6 +80,14 @@ class OpenAlTest : public ::testing::Test {
     void Listen(int ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
+    // Closes the world, which finishes the device's file, and reads what it heard.
+    PcmSound Heard() {
+        world.reset();
+        std::ifstream in(WaveFile(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return ParseWav(bytes.str(), WaveFile().string());
+    }
 
     std::unique_ptr<World> world;
 };
@@ -107,8 +108,7 @@ TEST_F(OpenAlTest, PlaysAClipByNameUntilTheGameEndsIt) {
     EXPECT_FALSE(backend->IsSounding(laser.Id()));
     EXPECT_EQ(backend->Gain(laser.Id()), -1);
 
-    world.reset();
-    PcmSound heard = ReadWaveFile();
+    PcmSound heard = Heard();
     EXPECT_GT(heard.samples.size(), 22050u / 10);
     EXPECT_GT(Peak(heard), 2000) << "the device wrote silence";
 }
@@ -127,8 +127,7 @@ TEST_F(OpenAlTest, AMutedVoiceKeepsPlayingUnheard) {
     world->RunFrames(200, kFrame);  // past the clip's 2 s: a loop goes on
     EXPECT_TRUE(backend->IsSounding(siren.Id()));
 
-    world.reset();
-    PcmSound heard = ReadWaveFile();
+    PcmSound heard = Heard();
     EXPECT_GT(heard.samples.size(), 22050u / 20);
     EXPECT_LT(Peak(heard), 100) << "a muted voice was heard";
 }

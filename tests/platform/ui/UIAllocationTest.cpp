@@ -1,40 +1,9 @@
 // A steady interface allocates nothing a frame: laying out, drawing images,
 // fills and texts into the draw list, and hit-testing presses run on buffers
-// kept between frames. Counted by replacing the global operator new in this
-// test program.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+// kept between frames. Counted by the allocation counter's global operator
+// new.
 #include "UITestSupport.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-void* Counted(size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(size_t n) {
-    return Counted(n);
-}
-void* operator new[](size_t n) {
-    return Counted(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace zapper::testing {
 namespace {
@@ -61,16 +30,16 @@ TEST_F(UITest, ASteadyInterfaceAllocatesNothingAFrame) {
     }
     world.RunFrames(3);  // buffers grow to their size
 
-    long before = g_allocations.load();
+    const uint64_t before = AllocationsMade();
     for (int i = 0; i < 10; ++i) {
         drawn().Clear();
         ui().EndFrame(world);
         ui().ClaimsPointer({540, 960});
         ui().Raycast({100, 100});
     }
-    long after = g_allocations.load();
+    const uint64_t after = AllocationsMade();
     EXPECT_GT(drawn().vertices.size(), 1000u);
-    EXPECT_EQ(after - before, 0);
+    EXPECT_EQ(after - before, 0u);
 }
 
 }  // namespace

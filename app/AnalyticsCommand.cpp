@@ -1,0 +1,152 @@
+#include "app/AnalyticsCommand.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+#include "platform/save/DataDirectory.h"
+#include "platform/services/Analytics.h"
+
+namespace zapper {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zapper analytics [--data-dir DIR] summary\n"
+    "       zapper analytics [--data-dir DIR] export FILE.csv\n";
+
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "zapper analytics: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+}
+
+// The level number after a prefix ("start_level_7" -> 7), or -1.
+int LevelAfter(const std::string& name, const std::string& prefix) {
+    if (name.compare(0, prefix.size(), prefix) != 0 || name.size() == prefix.size()) return -1;
+    int level = 0;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || level > 100000000) return -1;
+        level = level * 10 + (name[i] - '0');
+    }
+    return level;
+}
+
+const AnalyticsParameter* Find(const AnalyticsEvent& e, const char* name) {
+    for (const auto& p : e.parameters)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+std::string ValueText(const AnalyticsParameter& p) {
+    if (const std::string* s = std::get_if<std::string>(&p.value)) return *s;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17g", std::get<double>(p.value));
+    return buffer;
+}
+
+std::string Csv(const std::string& field) {
+    if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+    std::string out = "\"";
+    for (char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+void Summary(const std::vector<AnalyticsEvent>& events) {
+    std::map<std::string, int> counts;
+    std::map<int, std::pair<int, int>> funnel;              // level -> (starts, wins)
+    std::map<std::string, std::pair<int, double>> revenue;  // format -> (impressions, USD)
+    for (const AnalyticsEvent& e : events) {
+        ++counts[e.name];
+        if (int l = LevelAfter(e.name, "start_level_"); l >= 0) ++funnel[l].first;
+        if (int l = LevelAfter(e.name, "win_level_"); l >= 0) ++funnel[l].second;
+        if (e.name == "ad_impression") {
+            const AnalyticsParameter* format = Find(e, "ad_format");
+            const AnalyticsParameter* value = Find(e, "value");
+            auto& r = revenue[format ? ValueText(*format) : "(none)"];
+            ++r.first;
+            if (value)
+                if (const double* d = std::get_if<double>(&value->value)) r.second += *d;
+        }
+    }
+    std::printf("%zu events\n\nevents by name:\n", events.size());
+    for (const auto& [name, n] : counts) std::printf("  %-28s %8d\n", name.c_str(), n);
+    std::printf("\nlevel funnel:\n  %-8s %8s %8s\n", "level", "starts", "wins");
+    for (const auto& [level, sw] : funnel)
+        std::printf("  %-8d %8d %8d\n", level, sw.first, sw.second);
+    std::printf("\nad revenue by format:\n  %-10s %12s %14s\n", "format", "impressions", "USD");
+    double total = 0;
+    for (const auto& [format, r] : revenue) {
+        std::printf("  %-10s %12d %14.6f\n", format.c_str(), r.first, r.second);
+        total += r.second;
+    }
+    std::printf("  %-10s %12s %14.6f\n", "total", "", total);
+}
+
+bool Export(const std::vector<AnalyticsEvent>& events, const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << "id,time,level,install_id,name,parameters\r\n";
+    for (const AnalyticsEvent& e : events) {
+        std::string params;
+        for (size_t i = 0; i < e.parameters.size(); ++i) {
+            if (i) params += ';';
+            params += e.parameters[i].name + "=" + ValueText(e.parameters[i]);
+        }
+        char time[64];
+        std::snprintf(time, sizeof time, "%.3f", e.time);
+        out << e.id << ',' << time << ',' << e.level << ',' << Csv(e.installId) << ','
+            << Csv(e.name) << ',' << Csv(params) << "\r\n";
+    }
+    out.flush();
+    return bool(out);
+}
+
+}  // namespace
+
+int RunAnalyticsCommand(const std::vector<std::string>& args) {
+    size_t i = 0;
+    if (i < args.size() && args[i] == "--data-dir") {
+        if (i + 1 >= args.size()) return Usage("--data-dir needs a folder");
+        SetDataDirectory(args[i + 1]);
+        i += 2;
+    }
+    if (i >= args.size()) return Usage("say summary or export FILE.csv");
+    const std::string verb = args[i++];
+    std::string file;
+    if (verb == "export") {
+        if (i >= args.size()) return Usage("export needs the CSV file to write");
+        file = args[i++];
+    } else if (verb != "summary") {
+        return Usage("unknown command \"" + verb + "\"");
+    }
+    if (i != args.size()) return Usage("unexpected \"" + args[i] + "\"");
+
+    std::filesystem::path store = Analytics::StoreFileIn(DataDirectory());
+    std::vector<AnalyticsEvent> events;
+    if (std::filesystem::exists(store)) {
+        std::string error;
+        auto db = AnalyticsStore::Open(store, &error);
+        if (!db || !db->ReadAll(events, &error)) {
+            std::fprintf(stderr, "zapper analytics: cannot read %s: %s\n", store.c_str(),
+                         error.c_str());
+            return 1;
+        }
+    }
+    if (verb == "summary") {
+        std::printf("store: %s\n", store.c_str());
+        Summary(events);
+        return 0;
+    }
+    if (!Export(events, file)) {
+        std::fprintf(stderr, "zapper analytics: cannot write %s\n", file.c_str());
+        return 1;
+    }
+    std::printf("%zu events written to %s\n", events.size(), file.c_str());
+    return 0;
+}
+
+}  // namespace zapper

@@ -1,0 +1,11 @@
+#pragma once
+// zapper levels check [FROM-TO]   checks every level scene of the range (default 1-216)
+// zapper levels show N            prints the scene of level N as the game loads it
+#include <string>
+#include <vector>
+
+namespace zapper {
+
+int RunLevelsCommand(const std::vector<std::string>& args);
+
+}  // namespace zapper

@@ -1,0 +1,12 @@
+#pragma once
+// zapper sim: the bot plays a range of levels, each several times, one
+// process per run, several at once; writes runs.csv and a balance report
+// (plot.svg, summary.txt) into the report folder.
+#include <string>
+#include <vector>
+
+namespace zapper {
+
+int RunSimCommand(const std::vector<std::string>& args);
+
+}  // namespace zapper

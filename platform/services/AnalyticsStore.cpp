@@ -1,0 +1,202 @@
+#include "platform/services/AnalyticsStore.h"
+
+#include <sqlite3.h>
+
+namespace zapper {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS events("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " name TEXT NOT NULL,"
+    " level INTEGER NOT NULL,"
+    " time REAL NOT NULL,"
+    " install_id TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS event_parameters("
+    " event_id INTEGER NOT NULL REFERENCES events(id),"
+    " position INTEGER NOT NULL,"
+    " name TEXT NOT NULL,"
+    " text_value TEXT,"
+    " number_value REAL,"
+    " PRIMARY KEY(event_id, position));";
+
+std::string Error(sqlite3* db, const char* what) {
+    return std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+}
+
+// Opens a connection with the schema in place and WAL on; null and the
+// reason on failure.
+sqlite3* OpenConnection(const std::filesystem::path& file, std::string* error) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        if (error) *error = Error(db, "cannot open");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    // The schema and the pragmas are fixed texts: nothing of the caller's is
+    // spliced into them. WAL with NORMAL sync keeps every committed event
+    // across a crash of the app.
+    char* message = nullptr;
+    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                     &message) != SQLITE_OK ||
+        sqlite3_exec(db, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
+        if (error)
+            *error = std::string("cannot prepare the database: ") + (message ? message : "?");
+        sqlite3_free(message);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** out, std::string* error) {
+    if (sqlite3_prepare_v2(db, sql, -1, out, nullptr) == SQLITE_OK) return true;
+    if (error) *error = Error(db, "cannot prepare a statement");
+    return false;
+}
+
+bool Run(sqlite3_stmt* s) {
+    int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+}  // namespace
+
+std::unique_ptr<AnalyticsStore> AnalyticsStore::Open(const std::filesystem::path& file,
+                                                     std::string* error) {
+    std::unique_ptr<AnalyticsStore> store(new AnalyticsStore());
+    store->file_ = file;
+    store->db_ = OpenConnection(file, error);
+    if (!store->db_) return nullptr;
+    sqlite3* db = store->db_;
+    if (!Prepare(db, "INSERT INTO events(name, level, time, install_id) VALUES(?1, ?2, ?3, ?4)",
+                 &store->insertEvent_, error) ||
+        !Prepare(db,
+                 "INSERT INTO event_parameters(event_id, position, name, text_value, number_value)"
+                 " VALUES(?1, ?2, ?3, ?4, ?5)",
+                 &store->insertParameter_, error) ||
+        !Prepare(db, "BEGIN IMMEDIATE", &store->begin_, error) ||
+        !Prepare(db, "COMMIT", &store->commit_, error) ||
+        !Prepare(db, "ROLLBACK", &store->rollback_, error))
+        return nullptr;
+    return store;
+}
+
+AnalyticsStore::~AnalyticsStore() {
+    for (sqlite3_stmt* s : {insertEvent_, insertParameter_, begin_, commit_, rollback_})
+        sqlite3_finalize(s);
+    sqlite3_close(db_);
+}
+
+bool AnalyticsStore::Append(const AnalyticsEvent& event, std::string* error) {
+    if (!Run(begin_)) {
+        if (error) *error = Error(db_, "cannot begin");
+        return false;
+    }
+    auto fail = [&](const char* what) {
+        if (error) *error = Error(db_, what);
+        Run(rollback_);
+        return false;
+    };
+    sqlite3_bind_text(insertEvent_, 1, event.name.data(), int(event.name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(insertEvent_, 2, event.level);
+    sqlite3_bind_double(insertEvent_, 3, event.time);
+    sqlite3_bind_text(insertEvent_, 4, event.installId.data(), int(event.installId.size()),
+                      SQLITE_TRANSIENT);
+    bool ok = Run(insertEvent_);
+    sqlite3_clear_bindings(insertEvent_);
+    if (!ok) return fail("cannot write the event");
+    sqlite3_int64 id = sqlite3_last_insert_rowid(db_);
+    for (size_t i = 0; i < event.parameters.size(); ++i) {
+        const AnalyticsParameter& p = event.parameters[i];
+        sqlite3_bind_int64(insertParameter_, 1, id);
+        sqlite3_bind_int(insertParameter_, 2, int(i));
+        sqlite3_bind_text(insertParameter_, 3, p.name.data(), int(p.name.size()), SQLITE_TRANSIENT);
+        if (const std::string* s = std::get_if<std::string>(&p.value)) {
+            sqlite3_bind_text(insertParameter_, 4, s->data(), int(s->size()), SQLITE_TRANSIENT);
+            sqlite3_bind_null(insertParameter_, 5);
+        } else {
+            sqlite3_bind_null(insertParameter_, 4);
+            sqlite3_bind_double(insertParameter_, 5, std::get<double>(p.value));
+        }
+        ok = Run(insertParameter_);
+        sqlite3_clear_bindings(insertParameter_);
+        if (!ok) return fail("cannot write a parameter");
+    }
+    if (!Run(commit_)) return fail("cannot commit");
+    return true;
+}
+
+bool AnalyticsStore::ReadAll(std::vector<AnalyticsEvent>& out, std::string* error) const {
+    sqlite3_stmt* events = nullptr;
+    sqlite3_stmt* params = nullptr;
+    if (!Prepare(db_, "SELECT id, name, level, time, install_id FROM events ORDER BY id", &events,
+                 error) ||
+        !Prepare(db_,
+                 "SELECT event_id, name, text_value, number_value FROM event_parameters"
+                 " ORDER BY event_id, position",
+                 &params, error)) {
+        sqlite3_finalize(events);
+        return false;
+    }
+    auto text = [](sqlite3_stmt* s, int col) {
+        const unsigned char* t = sqlite3_column_text(s, col);
+        return t ? std::string(reinterpret_cast<const char*>(t),
+                               size_t(sqlite3_column_bytes(s, col)))
+                 : std::string();
+    };
+    size_t first = out.size();
+    while (sqlite3_step(events) == SQLITE_ROW) {
+        AnalyticsEvent e;
+        e.id = sqlite3_column_int64(events, 0);
+        e.name = text(events, 1);
+        e.level = sqlite3_column_int(events, 2);
+        e.time = sqlite3_column_double(events, 3);
+        e.installId = text(events, 4);
+        out.push_back(std::move(e));
+    }
+    // Both lists are in id order: walk them together.
+    size_t at = first;
+    while (sqlite3_step(params) == SQLITE_ROW) {
+        int64_t id = sqlite3_column_int64(params, 0);
+        while (at < out.size() && out[at].id < id) ++at;
+        if (at == out.size()) break;
+        if (out[at].id != id) continue;
+        AnalyticsParameter p;
+        p.name = text(params, 1);
+        if (sqlite3_column_type(params, 2) != SQLITE_NULL)
+            p.value = text(params, 2);
+        else
+            p.value = sqlite3_column_double(params, 3);
+        out[at].parameters.push_back(std::move(p));
+    }
+    sqlite3_finalize(events);
+    sqlite3_finalize(params);
+    return true;
+}
+
+std::string CheckAnalyticsStore(const std::filesystem::path& file) {
+    std::string error;
+    sqlite3* db = OpenConnection(file, &error);
+    if (!db) return error;
+    sqlite3_stmt* check = nullptr;
+    std::string result;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+        result = Error(db, "cannot check the database");
+    } else if (sqlite3_step(check) != SQLITE_ROW) {
+        result = Error(db, "cannot check the database");
+    } else {
+        const unsigned char* t = sqlite3_column_text(check, 0);
+        std::string answer = t ? reinterpret_cast<const char*>(t) : "";
+        if (answer != "ok") result = "the database is damaged: " + answer;
+    }
+    sqlite3_finalize(check);
+    sqlite3_close(db);
+    return result;
+}
+
+}  // namespace zapper

@@ -1,0 +1,64 @@
+#pragma once
+// The local analytics event store: one SQLite database file, in WAL mode,
+// written only through prepared statements. Each event is one transaction
+// (its row and its parameter rows), so an event is either whole or absent
+// after a crash of the app; committed events survive a kill at any moment.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zapper {
+
+struct AnalyticsParameter {
+    std::string name;
+    std::variant<std::string, double> value;
+};
+
+struct AnalyticsEvent {
+    int64_t id = 0;  // assigned by the store, in order of writing
+    std::string name;
+    std::vector<AnalyticsParameter> parameters;  // in the order given
+    int level = 0;                               // the game's level number when sent
+    double time = 0;                             // seconds since 1970-01-01 UTC
+    std::string installId;
+};
+
+class AnalyticsStore {
+  public:
+    // Opens (creating when missing) the database at `file`. Null, with the
+    // reason in `error`, when it cannot.
+    static std::unique_ptr<AnalyticsStore> Open(const std::filesystem::path& file,
+                                                std::string* error);
+    ~AnalyticsStore();
+    AnalyticsStore(const AnalyticsStore&) = delete;
+    AnalyticsStore& operator=(const AnalyticsStore&) = delete;
+
+    // Writes one event (its id is ignored); false, with the reason, on failure.
+    bool Append(const AnalyticsEvent& event, std::string* error);
+    // Every event, oldest first.
+    bool ReadAll(std::vector<AnalyticsEvent>& out, std::string* error) const;
+    const std::filesystem::path& file() const { return file_; }
+
+  private:
+    AnalyticsStore() = default;
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* insertEvent_ = nullptr;
+    sqlite3_stmt* insertParameter_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+};
+
+// Checks that a store can be used at `file`: opens its own connection,
+// makes the schema, turns WAL on and runs a quick integrity check. Empty
+// when usable, else the reason. Safe on any thread.
+std::string CheckAnalyticsStore(const std::filesystem::path& file);
+
+}  // namespace zapper

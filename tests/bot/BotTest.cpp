@@ -1,0 +1,217 @@
+// The bot: it acts only through the touch input it is given, wins the
+// hand-made levels and a sample of generated ones across the range (boss
+// levels among them), loses when its policy is off, and its runs repeat
+// exactly with the same seed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <numeric>
+
+#include "bot/BotInput.h"
+#include "bot/LevelRun.h"
+#include "bot/PowerPolicy.h"
+#include "platform/core/Content.h"
+#include "platform/core/World.h"
+#include "platform/save/DataDirectory.h"
+
+namespace zapper {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A save still being written on the writer thread may race the removal;
+// leftovers in the temporary folder are harmless.
+void RemoveFolder(const fs::path& dir) {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+// Each run gets an empty data folder of its own, removed afterwards.
+RunResult Play(int level, uint64_t seed, bool policy = true, BotInput* input = nullptr,
+               int stopAfterFrames = 0, double maxSeconds = 240) {
+    static int count = 0;
+    const fs::path dir = fs::temp_directory_path() / ("zapper-bot-" + std::to_string(::getpid()) +
+                                                      "-" + std::to_string(++count));
+    RemoveFolder(dir);
+    fs::create_directories(dir);
+    RunSetup setup;
+    setup.level = level;
+    setup.seed = seed;
+    setup.policy = policy;
+    setup.input = input;
+    setup.dataDir = dir;
+    setup.maxSeconds = maxSeconds;
+    setup.stopAfterFrames = stopAfterFrames;
+    RunResult r = PlayLevel(setup);
+    SetDataDirectory({});
+    Content::SetSceneSource({});
+    RemoveFolder(dir);
+    return r;
+}
+
+// Wins with one of the first `seeds` seeds; the causes of the losses otherwise.
+::testing::AssertionResult WonWithinSeeds(int level, int seeds) {
+    std::string causes;
+    for (int s = 1; s <= seeds; ++s) {
+        const RunResult r = Play(level, uint64_t(s));
+        if (r.won) return ::testing::AssertionSuccess();
+        causes += " seed " + std::to_string(s) + ": " + r.cause + " after " +
+                  std::to_string(r.seconds) + " s;";
+    }
+    return ::testing::AssertionFailure() << "Level " << level << " never won:" << causes;
+}
+
+int Sum(const int (&a)[kPowerCount]) {
+    return std::accumulate(std::begin(a), std::end(a), 0);
+}
+
+// Writes down every gesture; hands it on to the real touch input only when
+// asked to.
+class RecordingInput final : public BotInput {
+  public:
+    explicit RecordingInput(bool forward) : forward_(forward) {}
+    void Drag(Vector2 from, Vector2 to, int frames) override {
+        ++drags;
+        if (forward_) Real().Drag(from, to, frames);
+    }
+    void Tap(Vector2 at) override {
+        ++taps;
+        if (forward_) Real().Tap(at);
+    }
+    int drags = 0, taps = 0;
+
+  private:
+    InjectedInput& Real() {
+        // The world of the run under way.
+        if (!real_ || world_ != &World::Current()) {
+            world_ = &World::Current();
+            real_ = std::make_unique<InjectedInput>(*world_);
+        }
+        return *real_;
+    }
+    bool forward_;
+    World* world_ = nullptr;
+    std::unique_ptr<InjectedInput> real_;
+};
+
+TEST(BotTest, EverythingItDoesGoesThroughTheTouchInputItIsGiven) {
+    RecordingInput forwarding(true);
+    const RunResult played = Play(1, 1, true, &forwarding);
+    EXPECT_TRUE(played.won) << played.cause;
+    EXPECT_GT(forwarding.drags, 0);
+    EXPECT_GE(played.panelTaps, 1);  // Play
+    EXPECT_EQ(forwarding.taps, Sum(played.taps) + played.panelTaps);
+    EXPECT_GT(Sum(played.spent), 0);
+
+    // The same bot with its taps going nowhere: Play is never pressed, so
+    // the start panel stays up, the robots stand still, no power fires.
+    RecordingInput swallowing(false);
+    const RunResult idle = Play(1, 1, true, &swallowing, 0, 20);
+    EXPECT_FALSE(idle.won);
+    EXPECT_EQ(idle.cause, "out of time");
+    EXPECT_GT(swallowing.taps, 0);
+    EXPECT_EQ(Sum(idle.taps), 0);
+    EXPECT_EQ(Sum(idle.spent), 0);
+}
+
+TEST(BotTest, WinsTheHandMadeLevels) {
+    for (int level : {1, 3, 5, 8}) EXPECT_TRUE(WonWithinSeeds(level, 6));
+}
+
+TEST(BotTest, LosesHonestlyWithItsPolicyOff) {
+    for (int level : {1, 16, 150}) {
+        const RunResult r = Play(level, 1, false);
+        EXPECT_FALSE(r.won) << level;
+        EXPECT_EQ(r.cause.rfind("caught by a ", 0), 0u) << level << ": " << r.cause;
+        EXPECT_EQ(Sum(r.taps), 0) << level;
+    }
+}
+
+TEST(BotTest, WinsASampleOfLevelsAcrossTheRangeBossLevelsIncluded) {
+    // A dozen levels from every band; 16, 64, 152 and 216 are boss levels.
+    for (int level : {2, 12, 16, 31, 47, 64, 90, 121, 152, 177, 203, 216})
+        EXPECT_TRUE(WonWithinSeeds(level, 3));
+}
+
+TEST(BotTest, GoesOnThroughThePanelsToTheNextLevel) {
+    static int count = 0;
+    const fs::path dir = fs::temp_directory_path() /
+                         ("zapper-bot-on-" + std::to_string(::getpid()) + std::to_string(++count));
+    fs::create_directories(dir);
+    RunSetup setup;
+    setup.level = 1;
+    setup.seed = 1;
+    setup.dataDir = dir;
+    setup.goOn = true;
+    setup.maxSeconds = 30;
+    const RunResult r = PlayLevel(setup);
+    SetDataDirectory({});
+    Content::SetSceneSource({});
+    RemoveFolder(dir);
+    // Play, Next, and Play again on the level after, and so on: levels 1 to
+    // 3 take about ten seconds each.
+    ASSERT_EQ(r.lastScene.rfind("Level ", 0), 0u) << r.lastScene;
+    EXPECT_GE(std::stoi(r.lastScene.substr(6)), 3) << r.lastScene;
+    EXPECT_GE(r.panelTaps, 5);
+}
+
+TEST(BotTest, TheSameLevelAndSeedGiveTheSameWorldAfterTheSameFrames) {
+    const RunResult a = Play(100, 5, true, nullptr, 900);
+    const RunResult b = Play(100, 5, true, nullptr, 900);
+    const RunResult other = Play(100, 6, true, nullptr, 900);
+    EXPECT_NE(a.stateHash, 0u);
+    EXPECT_EQ(a.stateHash, b.stateHash);
+    EXPECT_NE(a.stateHash, other.stateHash);
+}
+
+TEST(PowerPolicyTest, PicksThePowerThatRemovesTheRobot) {
+    auto all = [](int presses) {
+        std::array<ButtonState, kPowerCount> b;
+        for (ButtonState& s : b) s = {presses, true};
+        return b;
+    };
+    struct Case {
+        TypeEnemy kind;
+        bool boss;
+        std::vector<Power> spent;  // buttons with no presses left
+        int expected;              // a Power, or -1
+    };
+    const std::vector<Case> cases = {
+        {TypeEnemy::Ground, false, {}, int(Power::OnOff)},
+        {TypeEnemy::Summon, false, {Power::OnOff}, int(Power::Laser)},
+        {TypeEnemy::Fly, false, {Power::OnOff, Power::Laser, Power::Wombix}, int(Power::BlackHole)},
+        {TypeEnemy::Speaker, false, {}, int(Power::Mute)},
+        {TypeEnemy::Speaker,
+         false,
+         {Power::Mute, Power::Laser, Power::Wombix},
+         int(Power::BlackHole)},
+        {TypeEnemy::Speaker,
+         false,
+         {Power::Mute, Power::Laser, Power::Wombix, Power::BlackHole},
+         -1},
+        {TypeEnemy::Ground, true, {}, int(Power::Channel)},
+        {TypeEnemy::Ground,
+         false,
+         {Power::OnOff, Power::Laser, Power::Wombix, Power::BlackHole, Power::Channel,
+          Power::WindPush},
+         int(Power::Grow)},
+    };
+    for (const Case& c : cases) {
+        auto b = all(2);
+        for (Power p : c.spent) b[size_t(p)].presses = 0;
+        ButtonState arr[kPowerCount];
+        std::copy(b.begin(), b.end(), arr);
+        EXPECT_EQ(ChoosePower(c.kind, c.boss, arr), c.expected) << int(c.kind) << " " << c.boss;
+    }
+    // A locked power is passed over like a spent one.
+    auto b = all(2);
+    b[size_t(Power::OnOff)].usable = false;
+    ButtonState arr[kPowerCount];
+    std::copy(b.begin(), b.end(), arr);
+    EXPECT_EQ(ChoosePower(TypeEnemy::Ground, false, arr), int(Power::Laser));
+}
+
+}  // namespace
+}  // namespace zapper

@@ -1,0 +1,239 @@
+// The level generator: the same number gives the same scene, levels get
+// harder band by band, boss levels come every eighth level, hand-made files
+// keep their places, and every level number from 1 up loads and passes the
+// level checks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "levels/LevelCheck.h"
+#include "levels/LevelGenerator.h"
+#include "levels/LevelRules.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/PhysicsAndInputModules.h"
+#include "platform/modules/MediaModules.h"
+
+namespace zapper::levels {
+namespace {
+
+const LevelRules& Rules() {
+    return RulesUnder(DefaultContentRoot());
+}
+
+uint64_t Fnv1a(const std::string& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+TEST(LevelGeneratorTest, TheSameNumberGivesAByteIdenticalSceneOnEveryMachine) {
+    for (int n : {2, 17, 100, 216}) {
+        EXPECT_EQ(GenerateLevel(Rules(), n).dump(), GenerateLevel(Rules(), n).dump()) << n;
+        EXPECT_NE(GenerateLevel(Rules(), n).dump(), GenerateLevel(Rules(), n + 1).dump()) << n;
+    }
+    // Pinned bytes: a compiler, a library or a machine that formats a number
+    // or draws a random value differently changes these. Update them only
+    // with a change of the rules or the generator.
+    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 2).dump()), 7682763130776314683ull) << "level 2";
+    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 150).dump()), 4802704110507743017ull) << "level 150";
+}
+
+struct BandFigures {
+    double rooms = 0, hostile = 0, allies = 0, variants = 0, speed = 0, difficulty = 0;
+};
+
+BandFigures Average(int from, int to) {
+    BandFigures f;
+    int count = 0, hostile = 0, speedSum = 0;
+    for (int n = from; n <= to; ++n) {
+        if (Rules().IsBossLevel(n)) continue;
+        const LevelPlan plan = PlanLevel(Rules(), n);
+        ++count;
+        f.rooms += plan.rooms;
+        f.hostile += plan.CountHostile();
+        f.allies += plan.CountMood(RobotMood::Ally);
+        f.variants += plan.CountKind(RobotKind::Fly) + plan.CountKind(RobotKind::Speaker) +
+                      plan.CountKind(RobotKind::Summon);
+        f.difficulty += plan.Difficulty();
+        for (const RobotPlan& r : plan.robots)
+            if (r.hostile() && r.kind == RobotKind::Ground) {
+                speedSum += r.speed;
+                ++hostile;
+            }
+    }
+    f.rooms /= count;
+    f.hostile /= count;
+    f.allies /= count;
+    f.variants /= count;
+    f.difficulty /= count;
+    f.speed = hostile ? double(speedSum) / hostile : 0;
+    return f;
+}
+
+TEST(LevelGeneratorTest, EachBandIsHarderThanTheOneBefore) {
+    const std::vector<Band>& bands = Rules().bands;
+    ASSERT_GE(bands.size(), 3u);
+    BandFigures before = Average(bands[0].from, bands[0].to);
+    for (size_t i = 1; i < bands.size(); ++i) {
+        const BandFigures now = Average(bands[i].from, bands[i].to);
+        SCOPED_TRACE("band " + std::to_string(i));
+        EXPECT_GE(now.rooms, before.rooms);
+        EXPECT_GE(now.hostile, before.hostile);
+        EXPECT_LE(now.allies, before.allies);
+        EXPECT_GT(now.variants, before.variants);
+        EXPECT_GT(now.speed, before.speed);
+        EXPECT_GT(now.difficulty, before.difficulty);
+        before = now;
+    }
+    // The boss levels harden too.
+    EXPECT_GT(PlanLevel(Rules(), 216).Difficulty(), PlanLevel(Rules(), 16).Difficulty());
+}
+
+TEST(LevelGeneratorTest, BossLevelsComeEveryEighthLevelAndOnlyThen) {
+    int bosses = 0;
+    for (int n = 1; n <= 216; ++n) {
+        const bool boss = n % 8 == 0;
+        ASSERT_EQ(Rules().IsBossLevel(n), boss) << n;
+        const Json scene = GenerateLevel(Rules(), n);
+        int found = 0;
+        for (const Json& o : scene["objects"]) found += o.value("template", "") == "Boss";
+        EXPECT_EQ(found, boss ? 1 : 0) << n;
+        bosses += boss;
+    }
+    EXPECT_EQ(bosses, 27);
+}
+
+class LevelWorldTest : public ::testing::Test {
+  protected:
+    LevelWorldTest() {
+        InstallLevelGenerator();
+        AddMediaModules(world);
+        AddPhysicsAndInputModules(world);
+    }
+    ~LevelWorldTest() override { Content::SetSceneSource({}); }
+    World world;
+};
+
+TEST_F(LevelWorldTest, HandMadeLevelsKeepTheirPlaces) {
+    for (int n : {1, 3, 5, 8}) {
+        const std::string name = "Level " + std::to_string(n);
+        ASSERT_TRUE(world.content().HasSceneFile(name)) << name;
+        std::ifstream in(world.content().ScenePath(name));
+        const Json file = Json::parse(in);
+        EXPECT_EQ(world.content().Scene(name), file) << name << " must come from its file";
+        EXPECT_NE(world.content().Scene(name), GenerateLevel(Rules(), n)) << name;
+    }
+    EXPECT_FALSE(world.content().HasSceneFile("Level 2"));
+    // Messages about a scene name where it came from.
+    EXPECT_EQ(world.content().SceneOrigin("Level 2"), "Level 2 (generated)");
+    EXPECT_EQ(world.content().SceneOrigin("Level 1"), world.content().ScenePath("Level 1"));
+}
+
+TEST_F(LevelWorldTest, AnyLevelNumberFromOneUpLoadsAndPassesTheChecks) {
+    for (int n : {1, 2, 8, 24, 99, 215, 216, 217, 500, 123456}) {
+        const std::string name = "Level " + std::to_string(n);
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(world.content().HasScene(name));
+        EXPECT_EQ(CheckLevelScene(name, world.content().Scene(name), world.content()),
+                  std::vector<std::string>{});
+    }
+    CapturingLogSink log;
+    ASSERT_TRUE(world.LoadFirstScene("Level 123456"));
+    world.RunFrames(3);
+    for (const LogEntry& e : log.Entries()) EXPECT_EQ(e.level, LogLevel::Info) << e.message;
+}
+
+TEST_F(LevelWorldTest, NamesTheGameNeverWritesAreNotGenerated) {
+    for (const char* name : {"Level 0", "Level -3", "Level 07", "Level 2x", "Level ", "Level",
+                             "level 2", "Level 1234567890"}) {
+        EXPECT_FALSE(LevelNumber(name).has_value()) << name;
+        EXPECT_FALSE(world.content().HasScene(name)) << name;
+    }
+    CapturingLogSink log;
+    EXPECT_FALSE(world.LoadFirstScene("Level 0"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "file not found"));
+}
+
+// Breaks a good scene one way at a time; each break must be named.
+TEST_F(LevelWorldTest, TheChecksNameEachFault) {
+    const Json good = GenerateLevel(Rules(), 30);
+    ASSERT_EQ(CheckLevelScene("Level 30", good, world.content()), std::vector<std::string>{});
+    auto robot = [](Json& scene) -> Json& {
+        for (Json& o : scene["objects"])
+            if (o.value("template", "") == "TvNormal" || o.value("template", "") == "TvFly")
+                return o;
+        throw std::runtime_error("no robot");
+    };
+    struct Case {
+        const char* fault;
+        std::function<void(Json&)> breakIt;
+    };
+    const std::vector<Case> cases = {
+        {"is not on the path", [&](Json& s) { robot(s)["components"][0]["roomId"] = 9; }},
+        {"does not exist", [&](Json& s) { robot(s)["template"] = "TvGhost"; }},
+        {"is not one the game uses",
+         [&](Json& s) { s["objects"][4]["children"][0]["tag"] = "Exit"; }},
+        {"not a named layer", [&](Json& s) { robot(s)["layer"] = "Robots"; }},
+        {"cannot turn", [&](Json& s) { robot(s)["position"][2] = 5.0; }},
+        {"does not stand over a floor", [&](Json& s) { robot(s)["position"][0] = 40.0; }},
+        {"does not match its class",
+         [&](Json& s) { robot(s)["components"][0]["typeEnemy"] = "Speaker"; }},
+        {"no object tagged \"Path\"", [&](Json& s) { s["objects"].erase(4); }},
+        {"exactly one EnemyController", [&](Json& s) { s["objects"].erase(2); }},
+        {"nothing to beat",
+         [&](Json& s) {
+             Json kept = Json::array();
+             for (Json& o : s["objects"])
+                 if (o.value("template", "").rfind("Tv", 0) != 0) kept.push_back(o);
+             s["objects"] = kept;
+         }},
+    };
+    for (const Case& c : cases) {
+        Json broken = good;
+        c.breakIt(broken);
+        const std::vector<std::string> faults =
+            CheckLevelScene("Level 30", broken, world.content());
+        ASSERT_FALSE(faults.empty()) << c.fault;
+        bool named = false;
+        for (const std::string& f : faults) named |= f.find(c.fault) != std::string::npos;
+        EXPECT_TRUE(named) << c.fault << "; got " << faults.front();
+        EXPECT_EQ(faults.front().rfind("Level 30: ", 0), 0u) << faults.front();
+    }
+}
+
+TEST(LevelRulesTest, ABrokenRulesFileIsNamedWithTheField) {
+    const auto dir = std::filesystem::temp_directory_path() / "zapper-rules-test";
+    std::filesystem::create_directories(dir);
+    Json rules = Json::parse(std::ifstream(DefaultContentRoot() + "/levels/rules.json"));
+    struct Case {
+        const char* field;
+        std::function<void(Json&)> breakIt;
+    };
+    const std::vector<Case> cases = {
+        {"bands[1].rooms", [](Json& r) { r["bands"][1]["rooms"] = Json::array({3}); }},
+        {"bands[0].speed[1]", [](Json& r) { r["bands"][0]["speed"][1] = 1.5; }},
+        {"bands[2]: must start at level", [](Json& r) { r["bands"][2]["from"] = 80; }},
+        {"bands[0].paths", [](Json& r) { r["bands"][0]["paths"] = Json::array({"spiral"}); }},
+        {"bossBands[0]: \"maxHp\" is missing", [](Json& r) { r["bossBands"][0].erase("maxHp"); }},
+    };
+    for (const Case& c : cases) {
+        Json broken = rules;
+        c.breakIt(broken);
+        const std::string path = (dir / "rules.json").string();
+        std::ofstream(path) << broken.dump();
+        try {
+            LoadLevelRules(path);
+            ADD_FAILURE() << c.field << " was accepted";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zapper::levels

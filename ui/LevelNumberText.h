@@ -1,0 +1,19 @@
+#pragma once
+// A text that names the level being played ("LEVEL 7"), set each time its
+// object is shown, so the player sees where a restart has brought them.
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace zapper {
+
+class LevelNumberText : public Component {
+    ZAPPER_COMPONENT(LevelNumberText, Component)
+  public:
+    std::string prefix = "LEVEL ";  // put before the number
+
+    // The Text on the same object shows prefix and GameManager::levelIndex.
+    void OnEnable() override;
+};
+
+}  // namespace zapper
