@@ -1,7 +1,10 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <locale>
+#include <sstream>
 #include <string>
 
 namespace zapper {
@@ -42,6 +45,21 @@ bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// libc++ 13 (the browser build's) has no floating-point from_chars. A stream
+// in the classic locale reads the same numbers; a sign or white space in
+// front, which from_chars would refuse, is refused here too.
+bool ParseNumber(const std::string& text, double& out) {
+    if (text.empty() || text[0] == '+' || std::isspace(static_cast<unsigned char>(text[0])))
+        return false;
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double value = 0;
+    in >> value;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof()) return false;
+    out = value;
+    return true;
 }
 
 // "540x960": both sides from 1 to 16384 pixels.

@@ -40,7 +40,12 @@ std::unique_ptr<FrontEnd> FrontEnd::Start(const Options& options, Mode mode, std
     // shaders build and the first scene loads.
     if (mode == Mode::Window) f->window_->PresentClear(0.19f, 0.30f, 0.47f);
     std::string glError;
-    auto gl = GlRenderBackend::Create(glError);
+#ifdef __EMSCRIPTEN__
+    const bool es = true;  // WebGL2: GLSL ES 3.00
+#else
+    const bool es = false;
+#endif
+    auto gl = GlRenderBackend::Create(glError, es);
     if (!gl) {
         error = "no usable OpenGL 3.3 (" + glError + ")";
         if (windowFailed) *windowFailed = true;

@@ -1,7 +1,7 @@
 #include "app/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -33,10 +33,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL2, which is OpenGL ES 3.0.
+    const bool es = true;
+#else
+    const bool es = o.es;
+#endif
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        o.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -53,16 +59,18 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        error = std::string(o.es ? "no OpenGL ES 3.0 context (" : "no OpenGL 3.3 core context (") +
+        error = std::string(es ? "no OpenGL ES 3.0 context (" : "no OpenGL 3.3 core context (") +
                 SDL_GetError() + ")";
         return nullptr;  // the destructor closes the window
     }
-    if (o.es ? epoxy_gl_version() < 30 || epoxy_is_desktop_gl() : epoxy_gl_version() < 33) {
-        error = std::string(o.es ? "no OpenGL ES 3.0" : "no OpenGL 3.3") + " (the driver offers " +
+#ifndef __EMSCRIPTEN__
+    if (es ? epoxy_gl_version() < 30 || epoxy_is_desktop_gl() : epoxy_gl_version() < 33) {
+        error = std::string(es ? "no OpenGL ES 3.0" : "no OpenGL 3.3") + " (the driver offers " +
                 std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10) + ")";
         return nullptr;
     }
+#endif
     if (const GLubyte* r = glGetString(GL_RENDERER))
         w->renderer_ = reinterpret_cast<const char*>(r);
     // Adaptive vsync first, then plain; without either the front end paces alone.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AnalyticsCommand.h"
+#include "app/BrowserMain.h"
 #include "app/CommandLine.h"
 #include "app/ExitStatus.h"
 #include "app/FrontEnd.h"
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
         return zapper::kExitOk;
     }
     if (options.screenshot) return zapper::RunScreenshot(options);
+#ifdef __EMSCRIPTEN__
+    if (!options.headless) return zapper::RunBrowser(options);
+#else
     if (!options.headless) return zapper::RunWindow(options);
+#endif
     return zapper::RunHeadless(options);
 }

@@ -252,7 +252,7 @@ void Bot::AimAt(GameObject& robot, CameraLook& look, RayBehavior& beam) {
         float heading = Mathf::Heading(dir.x, dir.z);
         if (heading < 0) heading += 360;
         yaw = std::clamp(heading, 90.0f, 270.0f);
-        pitch = std::clamp(-std::asin(dir.y) * Mathf::Rad2Deg, -20.0f, 30.0f);
+        pitch = std::clamp(-Mathf::Asin(dir.y) * Mathf::Rad2Deg, -20.0f, 30.0f);
     }
     const float perPixel = Input::kPixelsToAxis * look.sensitivity;
     float dx = Mathf::DeltaAngle(look.yaw, yaw) / perPixel;

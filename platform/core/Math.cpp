@@ -40,8 +40,8 @@ Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
 Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
     Vector3 n = axis.Normalized();
     float h = deg * Mathf::Deg2Rad * 0.5f;
-    float s = std::sin(h);
-    return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+    float s = Mathf::Sin(h);
+    return {n.x * s, n.y * s, n.z * s, Mathf::Cos(h)};
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
@@ -105,7 +105,7 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     float d = std::min(std::fabs(Dot(a, b)), 1.0f);
-    return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
+    return d > 1.0f - 1e-6f ? 0.0f : Mathf::Acos(d) * 2.0f * Mathf::Rad2Deg;
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
@@ -120,9 +120,9 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
                           a.w + (b.w - a.w) * t}
             .Normalized();
     }
-    float th = std::acos(d);
-    float s = std::sin(th);
-    float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
+    float th = Mathf::Acos(d);
+    float s = Mathf::Sin(th);
+    float wa = Mathf::Sin((1 - t) * th) / s, wb = Mathf::Sin(t * th) / s;
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
@@ -140,20 +140,152 @@ Vector3 Quaternion::EulerAngles() const {
     float ex, ey, ez;
     if (std::fabs(sinX) > 0.9999f) {
         ex = std::copysign(90.0f, sinX);
-        ey = std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) *
+        ey = Mathf::Atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) *
              Mathf::Rad2Deg;
         ez = 0;
     } else {
-        ex = std::asin(sinX) * Mathf::Rad2Deg;
-        ey = std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) *
+        ex = Mathf::Asin(sinX) * Mathf::Rad2Deg;
+        ey = Mathf::Atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) *
              Mathf::Rad2Deg;
-        ez = std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) *
+        ez = Mathf::Atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) *
              Mathf::Rad2Deg;
     }
     return {Mathf::Repeat(ex, 360), Mathf::Repeat(ey, 360), Mathf::Repeat(ez, 360)};
 }
 
 namespace Mathf {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kHalfPi = 1.57079632679489661923;
+// PI/2 in three parts, each with trailing zero bits, so k * part is exact
+// for the quadrant counts a float argument gives (Cody and Waite).
+constexpr double kHalfPi1 = 1.57079632673412561417e+00;  // first 33 bits
+constexpr double kHalfPi2 = 6.07710050650619224932e-11;  // next 33 bits
+constexpr double kHalfPi3 = 2.02226624879595063154e-21;  // the rest
+
+// sin and cos of r in [-PI/4, PI/4] by their Taylor series: the first term
+// left out is below 1e-17 there.
+double SinNear(double r) {
+    double r2 = r * r;
+    double p = 1.0 / 1307674368000.0;  // 1/15!
+    p = p * -r2 + 1.0 / 6227020800.0;
+    p = p * -r2 + 1.0 / 39916800.0;
+    p = p * -r2 + 1.0 / 362880.0;
+    p = p * -r2 + 1.0 / 5040.0;
+    p = p * -r2 + 1.0 / 120.0;
+    p = p * -r2 + 1.0 / 6.0;
+    return r - r * r2 * p;
+}
+double CosNear(double r) {
+    double r2 = r * r;
+    double p = 1.0 / 20922789888000.0;  // 1/16!
+    p = p * -r2 + 1.0 / 87178291200.0;
+    p = p * -r2 + 1.0 / 479001600.0;
+    p = p * -r2 + 1.0 / 3628800.0;
+    p = p * -r2 + 1.0 / 40320.0;
+    p = p * -r2 + 1.0 / 720.0;
+    p = p * -r2 + 1.0 / 24.0;
+    p = p * -r2 + 0.5;
+    return 1.0 - r2 * p;
+}
+
+// The quadrant of x and what is left of it, in [-PI/4, PI/4].
+int Reduce(double x, double& r) {
+    double k = std::floor(x * (2.0 / kPi) + 0.5);
+    r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
+    return static_cast<int>(static_cast<long long>(std::fmod(k, 4.0) + 4.0) & 3);
+}
+
+// atan of v in [-1, 1]: two halvings, atan(v) = 2 atan(v / (1 + sqrt(1 + v^2))),
+// bring it below tan(PI/16) < 0.2, where 12 terms of the series suffice.
+double AtanUnit(double v) {
+    v = v / (1.0 + std::sqrt(1.0 + v * v));
+    v = v / (1.0 + std::sqrt(1.0 + v * v));
+    double v2 = v * v;
+    double p = 1.0 / 23.0;
+    for (int n = 21; n >= 1; n -= 2) p = 1.0 / n - v2 * p;
+    return 4.0 * v * p;
+}
+}  // namespace
+
+float Sin(float radians) {
+    if (!std::isfinite(radians)) return NAN;
+    if (radians == 0) return radians;  // keeps the sign of a zero
+    double r;
+    switch (Reduce(radians, r)) {
+        case 0:
+            return static_cast<float>(SinNear(r));
+        case 1:
+            return static_cast<float>(CosNear(r));
+        case 2:
+            return static_cast<float>(-SinNear(r));
+        default:
+            return static_cast<float>(-CosNear(r));
+    }
+}
+
+float Cos(float radians) {
+    if (!std::isfinite(radians)) return NAN;
+    double r;
+    switch (Reduce(radians, r)) {
+        case 0:
+            return static_cast<float>(CosNear(r));
+        case 1:
+            return static_cast<float>(-SinNear(r));
+        case 2:
+            return static_cast<float>(-CosNear(r));
+        default:
+            return static_cast<float>(SinNear(r));
+    }
+}
+
+float Tan(float radians) {
+    if (!std::isfinite(radians)) return NAN;
+    if (radians == 0) return radians;
+    double r;
+    int q = Reduce(radians, r);
+    double s = SinNear(r), c = CosNear(r);
+    return static_cast<float>((q & 1) ? -c / s : s / c);
+}
+
+namespace {
+double Atan2Double(double y, double x) {
+    if (std::isnan(y) || std::isnan(x)) return NAN;
+    if (y == 0) {
+        // The signs of the zeros decide, as std::atan2 has it.
+        return std::signbit(x) ? std::copysign(kPi, y) : y;
+    }
+    if (x == 0) return std::copysign(kHalfPi, y);
+    if (std::isinf(x) || std::isinf(y)) {
+        double a = kHalfPi;  // y infinite, x finite
+        if (std::isinf(x)) a = std::isinf(y) ? kPi / 4 : 0.0;
+        if (std::isinf(x) && std::signbit(x)) a = std::isinf(y) ? 3 * kPi / 4 : kPi;
+        return std::copysign(a, y);
+    }
+    double ay = std::fabs(y), ax = std::fabs(x);
+    double a = ay <= ax ? AtanUnit(ay / ax) : kHalfPi - AtanUnit(ax / ay);
+    if (x < 0) a = kPi - a;
+    return std::copysign(a, y);
+}
+}  // namespace
+
+float Atan2(float y, float x) {
+    return static_cast<float>(Atan2Double(y, x));
+}
+
+float Asin(float v) {
+    if (!(v >= -1.0f && v <= 1.0f)) return NAN;
+    double d = v;
+    return static_cast<float>(Atan2Double(d, std::sqrt((1.0 - d) * (1.0 + d))));
+}
+
+float Acos(float v) {
+    if (!(v >= -1.0f && v <= 1.0f)) return NAN;
+    double d = v;
+    return static_cast<float>(Atan2Double(std::sqrt((1.0 - d) * (1.0 + d)), d));
+}
+
 float Clamp(float v, float lo, float hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
@@ -184,7 +316,7 @@ float MoveTowardsAngle(float current, float target, float maxDelta) {
     return MoveTowards(current, current + a, maxDelta);
 }
 float Heading(float dx, float dz) {
-    return std::atan2(dx, dz) * Rad2Deg;
+    return Mathf::Atan2(dx, dz) * Rad2Deg;
 }
 bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f * 8);

@@ -105,6 +105,23 @@ inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
 inline constexpr float Infinity = INFINITY;
 
+// Trigonometry in radians, the same to the last bit on every target: the
+// C libraries' sin, cos, ... differ in their last bits (glibc against the
+// browser build's), and a bit of difference grows, frame by frame, into a
+// different game. These use only +, -, *, / and sqrt in double precision,
+// which IEEE 754 fixes exactly, and round once to float at the end; they are
+// within a float's last bit of the exact value. The game's maths calls these,
+// never std::sin and friends. NaN in gives NaN out; Sin, Cos and Tan of an
+// infinity, and Asin and Acos outside [-1, 1], are NaN.
+float Sin(float radians);
+float Cos(float radians);
+float Tan(float radians);
+float Asin(float v);
+float Acos(float v);
+// Angle of (x, y) from +x, in (-PI, PI]; the signs of zeros pick the side
+// as std::atan2 does.
+float Atan2(float y, float x);
+
 float Clamp(float v, float lo, float hi);
 int Clamp(int v, int lo, int hi);
 float Clamp01(float v);

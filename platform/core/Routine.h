@@ -10,8 +10,8 @@
 //
 // A routine is owned by the component that started it (see
 // Component::StartCoroutine); the world's scheduler resumes it.
-#include <coroutine>
 #include <exception>
+#include "platform/core/Coroutines.h"
 
 namespace zapper {
 
@@ -25,14 +25,14 @@ class Routine {
         RoutineState* state = nullptr;  // set once the scheduler adopts it
         std::exception_ptr error;
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

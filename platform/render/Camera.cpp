@@ -40,7 +40,7 @@ int Camera::pixelHeight() const {
 }
 
 Ray Camera::ViewportPointToRay(Vector3 v) const {
-    float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float tanHalf = Mathf::Tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
     // The point on a plane one unit ahead, in camera space.
     Vector3 local{(2 * v.x - 1) * tanHalf * aspect(), (2 * v.y - 1) * tanHalf, 1};
     Quaternion r = transform().rotation();
@@ -54,7 +54,7 @@ Ray Camera::ScreenPointToRay(Vector3 s) const {
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     Vector3 local = transform().rotation().Inverse() * (world - transform().position());
-    float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float tanHalf = Mathf::Tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
     if (local.z == 0) return {0.5f, 0.5f, 0};
     float x = local.x / (local.z * tanHalf * aspect());
     float y = local.y / (local.z * tanHalf);

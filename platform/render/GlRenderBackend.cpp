@@ -1,6 +1,6 @@
 #include "platform/render/GlRenderBackend.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <cstring>
 #include <vector>

@@ -47,7 +47,7 @@ Matrix4 Matrix4::View(Vector3 p, Quaternion r) {
 }
 
 Matrix4 Matrix4::Perspective(float fovY, float aspect, float n, float f) {
-    float t = 1.0f / std::tan(fovY * 0.5f * Mathf::Deg2Rad);
+    float t = 1.0f / Mathf::Tan(fovY * 0.5f * Mathf::Deg2Rad);
     Matrix4 out;
     for (float& v : out.m) v = 0;
     out.m[0] = t / aspect;

@@ -35,7 +35,7 @@ MeshRef RoundShape(float radius, float halfGap, int segments, int rings, bool in
     std::vector<Row> rows;
     for (int r = 0; r <= rings; ++r) {
         float polar = Mathf::PI * float(r) / float(rings);
-        float y = std::cos(polar) * radius, ringRadius = std::sin(polar) * radius;
+        float y = Mathf::Cos(polar) * radius, ringRadius = Mathf::Sin(polar) * radius;
         float v = float(r) / float(rings);
         if (r < rings / 2)
             rows.push_back({y, ringRadius, halfGap, v});
@@ -52,7 +52,7 @@ MeshRef RoundShape(float radius, float halfGap, int segments, int rings, bool in
         for (uint32_t i = 0; i < n; ++i) {
             float u = float(i) / float(segments);
             float a = 2 * Mathf::PI * u;
-            Vector3 onSphere{std::sin(a) * row.ringRadius, row.y, std::cos(a) * row.ringRadius};
+            Vector3 onSphere{Mathf::Sin(a) * row.ringRadius, row.y, Mathf::Cos(a) * row.ringRadius};
             m->vertices.push_back(onSphere + Vector3(0, row.offset, 0));
             Vector3 normal = onSphere.Normalized();
             m->normals.push_back(inward ? -normal : normal);

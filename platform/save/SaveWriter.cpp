@@ -9,20 +9,35 @@
 
 namespace zapper {
 
+namespace {
+std::function<void(const std::filesystem::path&)>& AfterWrite() {
+    static std::function<void(const std::filesystem::path&)> hook;
+    return hook;
+}
+}  // namespace
+
+void SaveWriter::SetAfterWrite(std::function<void(const std::filesystem::path&)> hook) {
+    AfterWrite() = std::move(hook);
+}
+
 // No write function: the thread calls ReplaceWholeFile with the slot's kept
 // paths, so a save builds no path.
-SaveWriter::SaveWriter() : thread_([this] { Run(); }) {}
+SaveWriter::SaveWriter() : SaveWriter(WriteFunction{}) {}
 
-SaveWriter::SaveWriter(WriteFunction write)
-    : write_(std::move(write)), thread_([this] { Run(); }) {}
+SaveWriter::SaveWriter(WriteFunction write) : write_(std::move(write)) {
+    // Started here, once every member exists.
+    if constexpr (kWritesOnThread) thread_ = std::thread([this] { Run(); });
+}
 
 SaveWriter::~SaveWriter() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
+    if (thread_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();  // the thread writes what is pending before it ends
     }
-    wake_.notify_one();
-    thread_.join();  // the thread writes what is pending before it ends
     LogReports();
 }
 
@@ -41,6 +56,17 @@ void SaveWriter::Submit(std::filesystem::path path, std::vector<std::uint8_t> by
 }
 
 void SaveWriter::SubmitSwap(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
+    if constexpr (!kWritesOnThread) {
+        Slot* slot = nullptr;
+        {
+            std::lock_guard lock(mutex_);
+            slot = &SlotFor(path, bytes.size());
+            slot->written.swap(bytes);
+        }
+        WriteSlot(*slot);
+        if (AfterWrite()) AfterWrite()(slot->path);
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         Slot& slot = SlotFor(path, bytes.size());
@@ -124,7 +150,6 @@ void SaveWriter::LogReports() {
 // The writer thread. It holds the mutex only to take a job and to hand back
 // what came of it, never while it writes.
 void SaveWriter::Run() {
-    std::string error, warning;
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stop_ || Oldest(); });
@@ -137,28 +162,32 @@ void SaveWriter::Run() {
         writing_ = slot;
         lock.unlock();
 
-        // The slot's paths never change once made, and `written` is the
-        // thread's alone: both are read unlocked.
-        error.clear();
-        warning.clear();
-        const auto start = std::chrono::steady_clock::now();
-        const bool ok = write_ ? write_(slot->path, slot->written, error, warning)
-                               : ReplaceWholeFile(slot->path, slot->temp, slot->folder,
-                                                  slot->written, error, &warning);
-        const auto took = std::chrono::steady_clock::now() - start;
-
+        WriteSlot(*slot);
         lock.lock();
-        writing_ = nullptr;
-        ++stats_.files;
-        stats_.busy += took;
-        stats_.longest = std::max<std::chrono::nanoseconds>(stats_.longest, took);
-        if (!warning.empty()) reports_.push_back({LogLevel::Warning, warning});
-        if (!ok) {
-            reports_.push_back(
-                {LogLevel::Error, "Could not save " + slot->path.string() + ": " + error});
-        }
-        done_.notify_all();
     }
+}
+
+// Writes the slot's `written` bytes and reports what came of it. The slot's
+// paths never change once made, and `written` belongs to the writing thread
+// alone: both are read unlocked; the mutex is taken only to report.
+void SaveWriter::WriteSlot(Slot& slot) {
+    std::string error, warning;
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok =
+        write_ ? write_(slot.path, slot.written, error, warning)
+               : ReplaceWholeFile(slot.path, slot.temp, slot.folder, slot.written, error, &warning);
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    std::lock_guard lock(mutex_);
+    writing_ = nullptr;
+    ++stats_.files;
+    stats_.busy += took;
+    stats_.longest = std::max<std::chrono::nanoseconds>(stats_.longest, took);
+    if (!warning.empty()) reports_.push_back({LogLevel::Warning, warning});
+    if (!ok)
+        reports_.push_back(
+            {LogLevel::Error, "Could not save " + slot.path.string() + ": " + error});
+    done_.notify_all();
 }
 
 }  // namespace zapper

@@ -18,6 +18,11 @@
 //   kill -9 included, leaves the old contents or the new ones.
 // - Destroying the writer (the world's end) writes everything still pending
 //   before it returns.
+// - Without threads (the browser build: no SharedArrayBuffer asked of the
+//   page) there is no writer thread: Submit writes the file at once on the
+//   calling thread, then calls the hook set with SetAfterWrite (the browser
+//   front end copies its files to IndexedDB there). Flush and WaitFor then
+//   have nothing to wait for. kWritesOnThread tells which build this is.
 // - The thread does not log. What it has to say (a failed save, a leftover
 //   removed) is logged on the main thread at the end of the next frame, in
 //   Flush and WaitFor, and when the writer goes, naming the file.
@@ -55,6 +60,14 @@ class SaveWriter : public EngineModule {
     ~SaveWriter() override;
     SaveWriter(const SaveWriter&) = delete;
     SaveWriter& operator=(const SaveWriter&) = delete;
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool kWritesOnThread = false;
+#else
+    static constexpr bool kWritesOnThread = true;
+#endif
+    // Called after each file written without a thread, with its path.
+    static void SetAfterWrite(std::function<void(const std::filesystem::path&)> hook);
 
     // The writer of `world`, joined to it now if it has none.
     static SaveWriter& Of(World& world);
@@ -105,6 +118,7 @@ class SaveWriter : public EngineModule {
     };
 
     void Run();
+    void WriteSlot(Slot& slot);  // locks the mutex only to report
     void LogReports();
     bool Busy(const std::filesystem::path* path) const;                  // under mutex_
     Slot& SlotFor(const std::filesystem::path& path, std::size_t size);  // under mutex_

@@ -1,13 +1,26 @@
 #include "platform/services/Device.h"
 
+#ifdef __EMSCRIPTEN__
+// In the browser the page's online status answers: emscripten's getifaddrs
+// pulls in a socket library that does not work there.
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
+#endif
 
 namespace zapper::Device {
 
 namespace {
 std::optional<Reachability> g_override;
 
+#ifdef __EMSCRIPTEN__
+Reachability AskSystem() {
+    int online = EM_ASM_INT(
+        { return (typeof navigator == 'undefined' || navigator.onLine != false) ? 1 : 0; });
+    return online ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable;
+}
+#else
 Reachability AskSystem() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return Reachability::NotReachable;
@@ -21,6 +34,7 @@ Reachability AskSystem() {
     freeifaddrs(list);
     return result;
 }
+#endif
 }  // namespace
 
 Reachability InternetReachability() {

@@ -31,7 +31,7 @@ struct Affine2D {
     static Affine2D Scale(Vector2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
     static Affine2D RotationDegrees(float deg) {
         float r = deg * Mathf::Deg2Rad;
-        float cs = std::cos(r), sn = std::sin(r);
+        float cs = Mathf::Cos(r), sn = Mathf::Sin(r);
         return {cs, sn, -sn, cs, 0, 0};
     }
 };

@@ -31,7 +31,7 @@ Vector2 UvAt(const Rect& r, Vector2 p) {
 // Where a ray from the rectangle's centre at `deg` leaves it.
 Vector2 EdgePoint(const Rect& r, float deg) {
     float rad = deg * Mathf::Deg2Rad;
-    float dx = std::cos(rad), dy = std::sin(rad);
+    float dx = Mathf::Cos(rad), dy = Mathf::Sin(rad);
     float hw = r.width * 0.5f, hh = r.height * 0.5f;
     float t = INFINITY;
     if (std::fabs(dx) > 1e-6f) t = std::fmin(t, hw / std::fabs(dx));
@@ -49,7 +49,7 @@ void RadialFill(const Image& image, GraphicMesh& mesh, const Texture* texture, C
     float dir = image.fillClockwise ? -1.0f : 1.0f;
 
     // Angles of the corners seen from the centre, counter-clockwise from +x.
-    float ca = std::atan2(r.height, r.width) * Mathf::Rad2Deg;
+    float ca = Mathf::Atan2(r.height, r.width) * Mathf::Rad2Deg;
     const float corners[4] = {ca, 180 - ca, 180 + ca, 360 - ca};
 
     Vertex2D fan[GraphicMesh::kMaxFan];

@@ -48,6 +48,9 @@ class Picture {
 class LevelOnePicture : public ::testing::Test {
   protected:
     void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        GTEST_SKIP() << "needs an OpenGL context; node has no WebGL (the browser test draws)";
+#endif
         Options o;
         o.scene = "Level 1";
         o.width = 540;
@@ -194,6 +197,9 @@ TEST_F(LevelOnePicture, CountsDrawCallsAndUploadsOnlyOnce) {
 }
 
 TEST(Screenshot, WritesAPngOfTheLastFrame) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs an OpenGL context; node has no WebGL (the browser test draws)";
+#endif
     namespace fs = std::filesystem;
     fs::path file =
         fs::temp_directory_path() / ("zapper-shot-" + std::to_string(getpid()) + ".png");

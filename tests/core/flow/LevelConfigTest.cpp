@@ -310,6 +310,8 @@ TEST_F(LevelFlowTest, AnIntervalNotAboveZeroIsReportedAndDoesNotSaveEveryFrame) 
 using HeldWriterTest = FlowTest;
 
 TEST_F(HeldWriterTest, TheAutoSaveNeverWaitsForTheDisk) {
+    if (!SaveWriter::kWritesOnThread)
+        GTEST_SKIP() << "needs the writer thread (the browser build has none)";
     Gate gate;
     world.AddModule(std::make_unique<SaveWriter>(gate.Function()));
     world.content().AddScene("Level 2", FlowScene());

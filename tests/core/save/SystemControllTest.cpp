@@ -120,6 +120,10 @@ TEST_F(SystemControllTest, AnUnreadableSaveLoadsAsNothingWithOneError) {
 // once the temporary file reaches 64 bytes). The old save must still load,
 // and the next save must clear the leftover and succeed.
 TEST_F(SystemControllTest, ASaveInterruptedBeforeTheRenameLeavesTheOldOne) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs fork(), which the browser build does not have";
+#endif
+
     const PlayerData old = SomePlayer();
     SystemControll::SavePlayer(old);
     pid_t child = ::fork();

@@ -56,6 +56,11 @@ int Peak(const PcmSound& sound) {
 
 class OpenAlTest : public ::testing::Test {
   protected:
+    void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        GTEST_SKIP() << "needs OpenAL Soft's wave-file device; the browser's OpenAL has none";
+#endif
+    }
     OpenAlTest() {
         WaveFile();
         world = std::make_unique<World>();  // the game's own content
@@ -72,7 +77,9 @@ class OpenAlTest : public ::testing::Test {
         source.clip = Assets::Of(*world).Find<AudioClip>(clip);
         return source;
     }
-    void Listen(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    void Listen(int ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
     // Closes the world, which finishes the device's file, and reads what it heard.
     PcmSound Heard() {
         world.reset();

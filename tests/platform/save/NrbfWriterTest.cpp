@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,10 +121,10 @@ TEST(NrbfWriter, TreesReadBackEqual) {
     auto system =
         Class("System.Version", "", false, {{"major", TypeInfo::Primitive(PrimitiveType::Int64)}});
     auto pointAt = [&](double x, Value tag) {
-        return Object(
-            point,
-            Values(Value::FromPrimitive({PrimitiveType::Double, std::bit_cast<std::uint64_t>(x)}),
-                   std::move(tag)));
+        std::uint64_t bits;  // no std::bit_cast in libc++ 13
+        std::memcpy(&bits, &x, sizeof bits);
+        return Object(point,
+                      Values(Value::FromPrimitive({PrimitiveType::Double, bits}), std::move(tag)));
     };
     Value tail = Object(
         node,

@@ -31,6 +31,9 @@ using testing::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 
 TEST(SaveWriter, HandsInWithoutWaitingAndTheLatestBytesPerFileWin) {
+    if (!SaveWriter::kWritesOnThread)
+        GTEST_SKIP() << "needs the writer thread (the browser build has none)";
+
     Gate gate;
     SaveWriter writer(gate.Function());
     writer.Submit("/x/level", {1});
@@ -78,6 +81,10 @@ TEST(SaveWriter, AWorldFlushesItsWriterWhenItEnds) {
 // kill -9 while the thread is writing a large file: what is under the real
 // name is the old file, whole.
 TEST(SaveWriter, AKillMidWriteLeavesTheOldFileWhole) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs fork(), which the browser build does not have";
+#endif
+
     TempFolder dir;
     const fs::path path = dir.path() / "player";
     const Bytes old(100, 1);

@@ -64,6 +64,10 @@ TEST(WholeFile, AFailedReplaceLeavesTheOldFileAndNoTemporary) {
 // A full disk mid-write: the file size limit makes write() fail with EFBIG
 // part way through. Run in a child so the limit binds nothing else.
 TEST(WholeFile, ADiskFullMidWriteLeavesTheOldFile) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs fork(), which the browser build does not have";
+#endif
+
     TempFolder dir;
     const auto path = dir.path() / "save";
     const Bytes old(40, 1);
@@ -122,6 +126,10 @@ int InChild(Body body) {
 }
 
 TEST(WholeFile, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs fork(), which the browser build does not have";
+#endif
+
     TempFolder dir;
     const auto path = dir.path() / "save";
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
@@ -138,6 +146,10 @@ TEST(WholeFile, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
 // A data folder on a read-only file system, where unlink fails even for a
 // file that does not exist. Needs a mount of its own (root here and in CI).
 TEST(WholeFile, AReadOnlyFolderSaysTheTemporaryFileCouldNotBeCreated) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs fork(), which the browser build does not have";
+#endif
+
     TempFolder dir;
     const auto path = dir.path() / "save";
     int status = InChild([&] {
