@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "levels/LevelScenery.h"
 #include "platform/core/Content.h"
 
 namespace zapper::levels {
@@ -156,6 +157,9 @@ Json SceneFromPlan(const LevelPlan& plan) {
     }
     // The panels: start, in play, clear room, game over, internet required.
     objects.push_back(Named("Canvas", ""));
+    // The scenery comes last, so every object the game reads keeps its
+    // place in the scene; the back wall stands 5 units behind the farthest.
+    for (Json& piece : SceneryFromPlan(plan, farthest - 50)) objects.push_back(std::move(piece));
     return {{"objects", objects}};
 }
 

@@ -2,8 +2,9 @@
 // Turns a level number into a level scene: "Level N" for every N from 1 up
 // that has no hand-made file. The scene holds what a hand-made level holds
 // (hub, sound player, roster, player with camera and remote, path, floor,
-// water on both sides, robots, barrels, the boss on boss levels), built from
-// the plan of LevelPlan.h. The same N gives a byte-identical document.
+// water on both sides, robots, barrels, the boss on boss levels, and the
+// scenery of LevelScenery.h), built from the plan of LevelPlan.h. The same N
+// gives a byte-identical document.
 #include <optional>
 #include <string_view>
 

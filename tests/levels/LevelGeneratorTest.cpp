@@ -4,6 +4,8 @@
 // level checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -37,8 +39,8 @@ TEST(LevelGeneratorTest, TheSameNumberGivesAByteIdenticalSceneOnEveryMachine) {
     // Pinned bytes: a compiler, a library or a machine that formats a number
     // or draws a random value differently changes these. Update them only
     // with a change of the rules or the generator.
-    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 2).dump()), 7682763130776314683ull) << "level 2";
-    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 150).dump()), 4802704110507743017ull) << "level 150";
+    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 2).dump()), 1967176523849326820ull) << "level 2";
+    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 150).dump()), 17964553329107769681ull) << "level 150";
 }
 
 struct BandFigures {
@@ -104,6 +106,82 @@ TEST(LevelGeneratorTest, BossLevelsComeEveryEighthLevelAndOnlyThen) {
         bosses += boss;
     }
     EXPECT_EQ(bosses, 27);
+}
+
+// Nothing in the scenery may change play: no tag, no layer, no component
+// but a mesh, at any depth.
+void ExpectOnlyLooks(const Json& o, const std::string& where) {
+    EXPECT_FALSE(o.contains("tag")) << where;
+    EXPECT_FALSE(o.contains("layer")) << where;
+    for (const Json& c : o.value("components", Json::array()))
+        EXPECT_EQ(c.value("type", ""), "MeshRenderer") << where;
+    for (const Json& child : o.value("children", Json::array()))
+        ExpectOnlyLooks(child, where + "/" + child.value("name", "?"));
+}
+
+double DistanceToPath(const LevelPlan& plan, double x, double z) {
+    double best = 1e9;
+    for (size_t i = 1; i < plan.path.size(); ++i) {
+        const double ax = plan.path[i - 1].x / 10.0, az = plan.path[i - 1].z / 10.0;
+        const double dx = plan.path[i].x / 10.0 - ax, dz = plan.path[i].z / 10.0 - az;
+        double t = ((x - ax) * dx + (z - az) * dz) / (dx * dx + dz * dz);
+        t = std::clamp(t, 0.0, 1.0);
+        best = std::min(best, std::hypot(x - ax - t * dx, z - az - t * dz));
+    }
+    return best;
+}
+
+TEST(LevelGeneratorTest, GeneratedLevelsHaveRoomsDoorwaysMarkersSunAndSky) {
+    // Straight, a boss level on one waypoint, zigzag, winding.
+    for (int n : {2, 16, 41, 59}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const LevelPlan plan = PlanLevel(Rules(), n);
+        const Json scene = SceneFromPlan(plan);
+        const Json* rooms = nullptr;
+        const Json* markers = nullptr;
+        int sun = 0, sky = 0;
+        for (const Json& o : scene["objects"]) {
+            sun += o.value("template", "") == "Sun";
+            sky += o.value("template", "") == "Sky";
+            if (o.value("name", "") == "Rooms") rooms = &o;
+            if (o.value("name", "") == "Path Markers") markers = &o;
+        }
+        EXPECT_EQ(sun, 1);
+        EXPECT_EQ(sky, 1);
+        ASSERT_TRUE(rooms && markers);
+        ExpectOnlyLooks(*rooms, "Rooms");
+        ExpectOnlyLooks(*markers, "Path Markers");
+
+        int floors = 0;
+        std::vector<std::pair<double, double>> lintels;
+        for (const Json& c : (*rooms)["children"]) {
+            floors += c.value("template", "") == "RoomFloor";
+            if (c.value("name", "").find("Lintel") != std::string::npos)
+                lintels.emplace_back(c["position"][0].get<double>(),
+                                     c["position"][2].get<double>());
+        }
+        EXPECT_EQ(floors, plan.rooms);
+        // A doorway stands on every room entry, open where the path goes through.
+        std::vector<std::pair<double, double>> entries;
+        for (const WaypointPlan& w : plan.path)
+            if (w.checkPoint) entries.emplace_back(w.x / 10.0, w.z / 10.0);
+        EXPECT_EQ(lintels, entries);
+
+        // Dashes lie on the path, 1.5 units apart; a path of one point has none.
+        const Json& dashes = (*markers)["children"];
+        if (plan.path.size() == 1)
+            EXPECT_TRUE(dashes.empty());
+        else
+            EXPECT_GT(dashes.size(), 10u);
+        for (size_t i = 0; i < dashes.size(); ++i) {
+            const double x = dashes[i]["position"][0], z = dashes[i]["position"][2];
+            EXPECT_LT(DistanceToPath(plan, x, z), 0.02) << i;
+            if (i == 0) continue;
+            const double px = dashes[i - 1]["position"][0], pz = dashes[i - 1]["position"][2];
+            EXPECT_GT(std::hypot(x - px, z - pz), 1.3) << i;
+            EXPECT_LE(std::hypot(x - px, z - pz), 1.52) << i;
+        }
+    }
 }
 
 class LevelWorldTest : public ::testing::Test {
