@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -138,9 +139,9 @@ class ClipFileTest : public ::testing::Test {
     void Write(const std::string& name, const std::string& bytes) {
         std::ofstream(root / name, std::ios::binary) << bytes;
     }
-    fs::path root =
-        fs::temp_directory_path() /
-        ("zapper-clips-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    // One folder per process: ctest runs this fixture's tests side by side,
+    // and one test's clean-up must not take the other's files.
+    fs::path root = fs::temp_directory_path() / ("zapper-clips-" + std::to_string(getpid()));
 };
 
 TEST_F(ClipFileTest, AClipFromAFileKeepsTheTableLength) {
