@@ -3,6 +3,7 @@
 // keep their places, and every level number from 1 up loads and passes the
 // level checks.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -283,7 +284,8 @@ TEST_F(LevelWorldTest, TheChecksNameEachFault) {
 }
 
 TEST(LevelRulesTest, ABrokenRulesFileIsNamedWithTheField) {
-    const auto dir = std::filesystem::temp_directory_path() / "zapper-rules-test";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("zapper-rules-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     Json rules = Json::parse(std::ifstream(DefaultContentRoot() + "/levels/rules.json"));
     struct Case {
