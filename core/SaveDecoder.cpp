@@ -17,21 +17,21 @@ constexpr std::uint8_t kBoolean = 1, kInt32 = 8;
 
 enum class Layout { Level, Player, PowerButton, Skin };
 
-struct MemberSpec {
+struct MemberShape {
     std::string_view name;
     std::uint8_t kind;
     std::uint8_t primitive;      // kPrimitiveKind only
     std::string_view className;  // kClassKind only
 };
 
-struct ClassSpec {
+struct ClassShape {
     std::string_view name;
-    MemberSpec members[3];
+    MemberShape members[3];
     int count;
 };
 
 // The four classes as the game declares them (core/SaveRecords.cpp).
-constexpr ClassSpec kSpecs[] = {
+constexpr ClassShape kShapes[] = {
     {"LevelData",
      {{"nameScene", kStringKind, 0, {}}, {"isGameMute", kPrimitiveKind, kBoolean, {}}},
      2},
@@ -52,8 +52,8 @@ constexpr ClassSpec kSpecs[] = {
      3},
 };
 
-const ClassSpec& SpecOf(Layout layout) {
-    return kSpecs[static_cast<int>(layout)];
+const ClassShape& ShapeOf(Layout layout) {
+    return kShapes[static_cast<int>(layout)];
 }
 
 // One pass over the bytes. Every step answers false for "not on the direct
@@ -141,17 +141,17 @@ class Direct {
     }
     // The rest of a class-with-members-and-types record whose name was `name`.
     bool ClassBody(std::int32_t id, Layout layout) {
-        const ClassSpec& spec = SpecOf(layout);
+        const ClassShape& shape = ShapeOf(layout);
         std::int32_t count = 0;
-        if (!I32(count) || count != spec.count) return false;
-        for (int i = 0; i < spec.count; ++i)
-            if (!Name(spec.members[i].name)) return false;
-        for (int i = 0; i < spec.count; ++i) {
+        if (!I32(count) || count != shape.count) return false;
+        for (int i = 0; i < shape.count; ++i)
+            if (!Name(shape.members[i].name)) return false;
+        for (int i = 0; i < shape.count; ++i) {
             std::uint8_t kind = 0;
-            if (!U8(kind) || kind != spec.members[i].kind) return false;
+            if (!U8(kind) || kind != shape.members[i].kind) return false;
         }
-        for (int i = 0; i < spec.count; ++i) {
-            const MemberSpec& m = spec.members[i];
+        for (int i = 0; i < shape.count; ++i) {
+            const MemberShape& m = shape.members[i];
             if (m.kind == kPrimitiveKind) {
                 std::uint8_t primitive = 0;
                 if (!U8(primitive) || primitive != m.primitive) return false;
@@ -169,7 +169,7 @@ class Direct {
         std::int32_t id = 0;
         if (!Code(code) || !I32(id)) return false;
         if (code == kClassWithMembersAndTypes)
-            return Name(SpecOf(layout).name) && ClassBody(id, layout);
+            return Name(ShapeOf(layout).name) && ClassBody(id, layout);
         if (code != kClassWithId) return false;
         std::int32_t metadata = 0;
         if (!I32(metadata) || !NewId(id)) return false;
