@@ -2,9 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 namespace zapper {
 
 namespace {
+
+constexpr std::chrono::milliseconds kBusyTimeout{2000};
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS events("
@@ -25,6 +30,23 @@ std::string Error(sqlite3* db, const char* what) {
     return std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
 }
 
+// sqlite3_exec that waits out another connection's lock for as long as the
+// busy timeout would. Switching a new file to WAL fails at once, without the
+// busy handler, while another connection holds it, as the dependency check
+// and the game's own store do when both open a new file together. Both texts
+// run here are idempotent, so running one again is safe.
+int ExecWaiting(sqlite3* db, const char* sql, char** message) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + kBusyTimeout;
+    for (;;) {
+        int rc = sqlite3_exec(db, sql, nullptr, nullptr, message);
+        if ((rc & 0xff) != SQLITE_BUSY || Clock::now() >= deadline) return rc;
+        sqlite3_free(*message);
+        *message = nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 // Opens a connection with the schema in place and WAL on; null and the
 // reason on failure.
 sqlite3* OpenConnection(const std::filesystem::path& file, std::string* error) {
@@ -35,14 +57,14 @@ sqlite3* OpenConnection(const std::filesystem::path& file, std::string* error) {
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, int(kBusyTimeout.count()));
     // The schema and the pragmas are fixed texts: nothing of the caller's is
     // spliced into them. WAL with NORMAL sync keeps every committed event
     // across a crash of the app.
     char* message = nullptr;
-    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
-                     &message) != SQLITE_OK ||
-        sqlite3_exec(db, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
+    if (ExecWaiting(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", &message) !=
+            SQLITE_OK ||
+        ExecWaiting(db, kSchema, &message) != SQLITE_OK) {
         if (error)
             *error = std::string("cannot prepare the database: ") + (message ? message : "?");
         sqlite3_free(message);

@@ -111,6 +111,21 @@ TEST(AnalyticsStore, AKillInTheMiddleOfABurstLosesNoCommittedEventAndLeavesNoHal
     EXPECT_EQ(CheckAnalyticsStore(file), "");
 }
 
+// The dependency check and the game's own store open the same new file at
+// the same moment; neither may fail for the other's schema or journal set-up.
+TEST(AnalyticsStore, ConnectionsOpeningAFreshStoreTogetherAllSucceed) {
+    for (int round = 0; round < 10; ++round) {
+        TempFolder dir;
+        const auto file = dir.path() / "analytics.db";
+        std::vector<std::string> errors(8);
+        std::vector<std::thread> threads;
+        for (std::string& e : errors)
+            threads.emplace_back([&file, &e] { e = CheckAnalyticsStore(file); });
+        for (std::thread& t : threads) t.join();
+        for (const std::string& e : errors) ASSERT_EQ(e, "") << "round " << round;
+    }
+}
+
 TEST(AnalyticsClient, EventsCarryTheLevelTheTimeAndTheInstallIdentifier) {
     TempFolder dir;
     SetDataDirectory(dir.path());
