@@ -12,6 +12,7 @@
 #include "app/FrontEnd.h"
 #include "platform/core/StateHash.h"
 #include "platform/save/SaveWriter.h"
+#include "platform/services/Analytics.h"
 
 namespace zapper {
 
@@ -80,13 +81,15 @@ int RunBrowser(const Options& options) {
     std::string error;
     g_browser.fixedStep = EM_ASM_INT({ return Module.zapperFixedStep ? 1 : 0; });
     g_browser.holding = EM_ASM_INT({ return Module.zapperHold ? 1 : 0; });
-    // Each save reaches IndexedDB as soon as it is written (the page's
+    // Each save and analytics event reaches IndexedDB as soon as it is written (the page's
     // zapperSync copies the data folder there).
-    SaveWriter::SetAfterWrite([](const std::filesystem::path&) {
+    auto sync = [] {
         EM_ASM({
             if (Module.zapperSync) Module.zapperSync();
         });
-    });
+    };
+    SaveWriter::SetAfterWrite([sync](const std::filesystem::path&) { sync(); });
+    Analytics::SetAfterWrite(sync);
     g_browser.game = FrontEnd::Start(options, FrontEnd::Mode::Window, error);
     if (!g_browser.game) {
         std::fprintf(stderr, "zapper: cannot start: %s\n", error.c_str());

@@ -40,6 +40,7 @@
 
 #include "platform/core/EngineModule.h"
 #include "platform/core/Log.h"
+#include "platform/core/Threading.h"
 
 namespace zapper {
 
@@ -61,11 +62,7 @@ class SaveWriter : public EngineModule {
     SaveWriter(const SaveWriter&) = delete;
     SaveWriter& operator=(const SaveWriter&) = delete;
 
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    static constexpr bool kWritesOnThread = false;
-#else
-    static constexpr bool kWritesOnThread = true;
-#endif
+    static constexpr bool kWritesOnThread = kHasThreads;
     // Called after each file written without a thread, with its path.
     static void SetAfterWrite(std::function<void(const std::filesystem::path&)> hook);
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/core/Threading.h"
 #include "platform/save/DataDirectory.h"
 #include "platform/services/Attribution.h"
 
@@ -58,6 +59,7 @@ struct Client {
     std::optional<AnalyticsApp> app;
     double sessionTimeout = 0;
     std::function<int()> level;
+    std::function<void()> afterWrite;
     std::optional<DependencyStatus> checkOverride;
 };
 
@@ -99,9 +101,7 @@ void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onComple
     // Everything the worker needs is copied now; it reads no shared state.
     std::string file = StoreFileIn(DataDirectory()).string();
     std::optional<DependencyStatus> forced = K().checkOverride;
-    Checks& c = C();
-    std::lock_guard lock(c.mutex);
-    c.threads.emplace_back([file, forced, handler = std::move(onComplete)]() mutable {
+    auto check = [file, forced, handler = std::move(onComplete)]() mutable {
         DependencyStatus status = DependencyStatus::Available;
         if (forced) {
             status = *forced;
@@ -111,7 +111,14 @@ void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onComple
         Checks& checks = C();
         std::lock_guard guard(checks.mutex);
         checks.completed.push_back({status, file, std::move(handler)});
-    });
+    };
+    if constexpr (!kHasThreads) {
+        check();  // its handler still runs at the start of a later frame
+        return;
+    }
+    Checks& c = C();
+    std::lock_guard lock(c.mutex);
+    c.threads.emplace_back(std::move(check));
 }
 
 void WaitForChecks() {
@@ -172,13 +179,20 @@ void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& pa
     e.time = Now();
     e.installId = Attribution::GetAttributionId();
     std::string error;
-    if (!store->Append(e, &error))
+    if (!store->Append(e, &error)) {
         Log::Error("Analytics: event \"" + name + "\" not kept in " + store->file().string() +
                    " (" + error + ")");
+        return;
+    }
+    if (K().afterWrite) K().afterWrite();
 }
 
 void SetLevelSource(std::function<int()> source) {
     K().level = std::move(source);
+}
+
+void SetAfterWrite(std::function<void()> hook) {
+    K().afterWrite = std::move(hook);
 }
 
 void Close() {

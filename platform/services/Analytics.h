@@ -8,10 +8,11 @@
 //   Each event also writes one information line "Analytics event: NAME".
 //   The store opens on first use; when it cannot, the problem is logged once
 //   and events are dropped, and play goes on.
-// - The dependency check runs once per request on a worker thread, which
-//   touches nothing but its own database connection; its status is handed
-//   to the main thread and the request's handler runs there, at the start
-//   of a later frame (DeliverCompletions, called by the analytics module).
+// - The dependency check runs once per request on a worker thread (inline in
+//   a build without threads), which touches nothing but its own database
+//   connection; its status is handed to the main thread and the request's
+//   handler runs there, at the start of a later frame (DeliverCompletions,
+//   called by the analytics module).
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,6 +62,9 @@ void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& pa
 
 // The game's level number for each event (0 when none is installed).
 void SetLevelSource(std::function<int()> source);
+// Called after each event the store has kept (the browser build copies the
+// data folder to IndexedDB then).
+void SetAfterWrite(std::function<void()> hook);
 
 // Closes the store and forgets the app handle and the session timeout; the
 // next event opens the store in the data folder of that moment.

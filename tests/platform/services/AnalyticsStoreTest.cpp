@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/core/Threading.h"
 #include "platform/save/DataDirectory.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Attribution.h"
@@ -69,12 +70,17 @@ TEST(AnalyticsStore, KeepsEveryEventWithItsOrderedParametersAcrossARestart) {
     EXPECT_EQ(std::get<std::string>(events[3].parameters[0].value), "it's");
     EXPECT_EQ(std::get<double>(events[3].parameters[2].value), -1e300);
     EXPECT_LT(events[0].id, events[3].id);
+#ifndef __EMSCRIPTEN__  // the browser build keeps the rollback journal
     // WAL mode: the journal sits next to the database while it is open.
     auto store = AnalyticsStore::Open(file, nullptr);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "analytics.db-wal"));
+#endif
 }
 
 TEST(AnalyticsStore, AKillInTheMiddleOfABurstLosesNoCommittedEventAndLeavesNoHalfEvent) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs fork(), which the browser build does not have";
+#endif
     TempFolder dir;
     const auto file = dir.path() / "analytics.db";
     ASSERT_TRUE(AnalyticsStore::Open(file, nullptr));
@@ -114,6 +120,7 @@ TEST(AnalyticsStore, AKillInTheMiddleOfABurstLosesNoCommittedEventAndLeavesNoHal
 // The dependency check and the game's own store open the same new file at
 // the same moment; neither may fail for the other's schema or journal set-up.
 TEST(AnalyticsStore, ConnectionsOpeningAFreshStoreTogetherAllSucceed) {
+    if (!kHasThreads) GTEST_SKIP() << "needs threads, which the browser build does not have";
     for (int round = 0; round < 10; ++round) {
         TempFolder dir;
         const auto file = dir.path() / "analytics.db";
