@@ -12,14 +12,18 @@
 #include "app/LevelsCommand.h"
 #include "app/SaveCommand.h"
 #include "app/Screenshot.h"
+#ifndef __EMSCRIPTEN__
 #include "app/SimCommand.h"
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "save")
         return zapper::RunSaveCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+#ifndef __EMSCRIPTEN__
     if (!args.empty() && args[0] == "sim")
         return zapper::RunSimCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+#endif
     if (!args.empty() && args[0] == "levels")
         return zapper::RunLevelsCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "analytics")

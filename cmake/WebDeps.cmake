@@ -1,11 +1,12 @@
 # The browser build's libraries, under the names the native build gets from
-# pkg-config, so the rest of the tree reads the same for both. Bullet, SDL2
-# and GoogleTest are built from Debian's source packages by scripts/web-deps;
+# pkg-config, so the rest of the tree reads the same for both. Bullet, SDL2,
+# SQLite and GoogleTest are built from Debian's source packages by scripts/web-deps;
 # nlohmann-json and stb are the machine's headers, linked in one by one.
 # OpenGL ES 3.0 (WebGL2) and OpenAL come with emscripten.
 set(ZAPPER_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
     "Where scripts/web-deps installed the browser build's libraries")
-if(NOT EXISTS "${ZAPPER_WEB_DEPS}/lib/libBulletDynamics.a")
+if(NOT EXISTS "${ZAPPER_WEB_DEPS}/lib/libBulletDynamics.a"
+   OR NOT EXISTS "${ZAPPER_WEB_DEPS}/lib/libsqlite3.a")
     message(FATAL_ERROR "No browser libraries in ${ZAPPER_WEB_DEPS}: run scripts/web-deps first")
 endif()
 
@@ -30,6 +31,9 @@ target_include_directories(PkgConfig::BULLET INTERFACE "${ZAPPER_WEB_DEPS}/inclu
 target_link_libraries(PkgConfig::BULLET INTERFACE
     "${ZAPPER_WEB_DEPS}/lib/libBulletDynamics.a" "${ZAPPER_WEB_DEPS}/lib/libBulletCollision.a"
     "${ZAPPER_WEB_DEPS}/lib/libLinearMath.a")
+add_library(PkgConfig::SQLITE3 INTERFACE IMPORTED)
+target_include_directories(PkgConfig::SQLITE3 INTERFACE "${ZAPPER_WEB_DEPS}/include/sqlite3")
+target_link_libraries(PkgConfig::SQLITE3 INTERFACE "${ZAPPER_WEB_DEPS}/lib/libsqlite3.a")
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_include_directories(PkgConfig::SDL2 INTERFACE "${ZAPPER_WEB_DEPS}/include/SDL2")
 target_link_libraries(PkgConfig::SDL2 INTERFACE "${ZAPPER_WEB_DEPS}/lib/libSDL2.a")
