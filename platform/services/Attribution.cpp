@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -79,6 +80,10 @@ std::string InstallIdIn(const std::filesystem::path& folder) {
         std::error_code ec;
         if (std::filesystem::exists(file, ec)) std::filesystem::remove(file, ec);  // damaged
         ok = ::link(temp.c_str(), file.c_str()) == 0;
+        // A file system without hard links (the browser build's, FAT) takes
+        // the rename instead: the race it loses is between two processes
+        // making their first identifier at the same moment.
+        if (!ok && errno != EEXIST) ok = ::rename(temp.c_str(), file.c_str()) == 0;
     }
     ::unlink(temp.c_str());
     if (std::string kept = ReadId(file); !kept.empty()) return kept;
