@@ -200,8 +200,12 @@ void PlanRooms(const LevelRules& rules, int level, LevelRandom& rng, LevelPlan& 
     for (int i = 0; i < barrels; ++i) {
         const int side = i % 2 ? 1 : -1;
         const int room = 1 + i / 2 % plan.rooms;
-        plan.barrels.emplace_back(centre[size_t(room)] + side * rng.Between(60, 85),
-                                  entryZ(room) - rng.Between(40, 140));
+        // One draw per statement: the order of a call's arguments is the
+        // compiler's choice, and the level must be the same in every build.
+        // Depth first, as the desktop build has always drawn them.
+        const int depth = rng.Between(40, 140);
+        const int across = rng.Between(60, 85);
+        plan.barrels.emplace_back(centre[size_t(room)] + side * across, entryZ(room) - depth);
     }
 }
 
