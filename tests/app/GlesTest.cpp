@@ -18,6 +18,9 @@ namespace zapper {
 namespace {
 
 TEST(GlesRenderer, BuildsAndDrawsInAnEs3Context) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs an OpenGL context; node has no WebGL (the browser test draws)";
+#endif
     WindowOptions wo;
     wo.width = 64;
     wo.height = 64;

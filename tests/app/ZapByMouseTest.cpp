@@ -76,6 +76,9 @@ class Mouse {
 };
 
 TEST(ZapByMouse, DraggingToAimAndClickingTheLaserZapsARobot) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs an OpenGL context; node has no WebGL (the browser test draws)";
+#endif
     GameManager::isTesting = true;  // the pointer path of the look
     Options o;
     o.scene = "Level 1";

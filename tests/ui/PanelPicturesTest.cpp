@@ -38,6 +38,9 @@ struct Shot {
 class PanelPicturesTest : public ::testing::TestWithParam<Shot> {
   protected:
     void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        GTEST_SKIP() << "needs an OpenGL context; node has no WebGL (the browser test draws)";
+#endif
         SetDataDirectory(data.path());
         Device::SetReachabilityOverride(Device::Reachability::ViaLocalAreaNetwork);
         ResetFlowStatics();
@@ -62,7 +65,9 @@ class PanelPicturesTest : public ::testing::TestWithParam<Shot> {
     void Steps(int n) {
         for (int i = 0; i < n; ++i) game->Step(1.0 / 60.0, false);
     }
-    GameObject& Canvas() { return *game->world().FindByName("Canvas"); }
+    GameObject& Canvas() {
+        return *game->world().FindByName("Canvas");
+    }
 
     struct Rgb {
         int r, g, b;

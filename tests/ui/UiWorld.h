@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ads/ADS.h"
 #include "platform/core/GameObject.h"
@@ -33,7 +34,9 @@ inline void ResetUiStatics() {
 }
 
 // A hub, the canvas, and `extra` objects.
-inline Json CanvasScene(Json extra = Json::array()) {
+// The extra objects are a vector, not a Json: `{RosterObject()}` as a Json
+// is the object itself to clang and an array of it to gcc.
+inline Json CanvasScene(std::vector<Json> extra = {}) {
     Json objects = {{{"name", "Hub"}, {"components", {{{"type", "EventController"}}}}},
                     {{"template", "Canvas"}}};
     for (Json& o : extra) objects.push_back(std::move(o));

@@ -61,7 +61,8 @@ class FlowTest : public ::testing::Test {
     // Loads `scene` as the first scene, as the game starts, and runs one
     // frame: the game manager's start step has run once this returns.
     void StartIn(const std::string& scene, double frameTime = 1.0 / 60.0) {
-        ASSERT_TRUE(world.LoadFirstScene(scene, &Bootstrapper::Execute));
+        ASSERT_TRUE(world.LoadFirstScene(scene, &Bootstrapper::Execute))
+            << "errors logged: " << ::testing::PrintToString(Messages(LogLevel::Error));
         ASSERT_TRUE(GameManager::intance);
         world.Frame(frameTime);
     }
