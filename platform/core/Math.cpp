@@ -197,6 +197,20 @@ int Reduce(double x, double& r) {
     return static_cast<int>(static_cast<long long>(std::fmod(k, 4.0) + 4.0) & 3);
 }
 
+// sin of q * PI/2 + r, for a remainder r in [-PI/4, PI/4].
+double SinInQuadrant(int q, double r) {
+    switch (q & 3) {
+        case 0:
+            return SinNear(r);
+        case 1:
+            return CosNear(r);
+        case 2:
+            return -SinNear(r);
+        default:
+            return -CosNear(r);
+    }
+}
+
 // atan of v in [-1, 1]: two halvings, atan(v) = 2 atan(v / (1 + sqrt(1 + v^2))),
 // bring it below tan(PI/16) < 0.2, where 12 terms of the series suffice.
 double AtanUnit(double v) {
@@ -213,31 +227,16 @@ float Sin(float radians) {
     if (!std::isfinite(radians)) return NAN;
     if (radians == 0) return radians;  // keeps the sign of a zero
     double r;
-    switch (Reduce(radians, r)) {
-        case 0:
-            return static_cast<float>(SinNear(r));
-        case 1:
-            return static_cast<float>(CosNear(r));
-        case 2:
-            return static_cast<float>(-SinNear(r));
-        default:
-            return static_cast<float>(-CosNear(r));
-    }
+    int q = Reduce(radians, r);
+    return static_cast<float>(SinInQuadrant(q, r));
 }
 
 float Cos(float radians) {
     if (!std::isfinite(radians)) return NAN;
     double r;
-    switch (Reduce(radians, r)) {
-        case 0:
-            return static_cast<float>(CosNear(r));
-        case 1:
-            return static_cast<float>(-SinNear(r));
-        case 2:
-            return static_cast<float>(-CosNear(r));
-        default:
-            return static_cast<float>(SinNear(r));
-    }
+    int q = Reduce(radians, r);
+    // cos(x) = sin(x + PI/2): the next quadrant, the same remainder.
+    return static_cast<float>(SinInQuadrant(q + 1, r));
 }
 
 float Tan(float radians) {
