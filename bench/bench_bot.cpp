@@ -2,96 +2,30 @@
 // simulated seconds per wall second for each kind of level (whole runs, and
 // play alone without the level's load), the peak
 // resident memory of one level in a process of its own, and the heap
-// allocations per frame in steady play (counted by replacing the global
-// allocator of this program).
+// allocations per frame in steady play (counted by the allocation counter,
+// through the global operator new and Bullet's allocator).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
-#include <new>
-
-#include <LinearMath/btAlignedAllocator.h>
 
 #include "bot/LevelRun.h"
 #include "platform/core/Log.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-
-void* CountedAlloc(size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* CountedAlignedAlloc(size_t n, std::align_val_t a) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    const size_t align = size_t(a);
-    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-    throw std::bad_alloc();
-}
-// Bullet allocates through its own hook; count those too.
-void* BulletAlloc(size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n);
-}
-void BulletFree(void* p) {
-    std::free(p);
-}
-const bool gBulletCounted = [] {
-    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
-    return true;
-}();
-}  // namespace
-
-void* operator new(size_t n) {
-    return CountedAlloc(n);
-}
-void* operator new[](size_t n) {
-    return CountedAlloc(n);
-}
-void* operator new(size_t n, std::align_val_t a) {
-    return CountedAlignedAlloc(n, a);
-}
-void* operator new[](size_t n, std::align_val_t a) {
-    return CountedAlignedAlloc(n, a);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace zapper {
 namespace {
 
 namespace fs = std::filesystem;
+
+[[maybe_unused]] const bool g_bulletCounted = (testing::CountBulletAllocations(true), true);
 
 // A save still being written on the writer thread may race the removal;
 // leftovers in the temporary folder are harmless.
@@ -199,7 +133,7 @@ BENCHMARK(BM_PeakMemoryOfOneLevel)->DenseRange(0, 3)->Unit(benchmark::kMilliseco
 
 // Steady play: the bot aiming and tapping, robots walking, in the first
 // room; frames 120 to 420 of the level (after Play, before the room is clear
-// on the levels measured), counted by the replaced allocator.
+// on the levels measured), counted by the allocation counter.
 void BM_AllocationsPerFrame(benchmark::State& state) {
     const Kind& kind = kKinds[state.range(0)];
     state.SetLabel(std::string(kind.name) + " (level " + std::to_string(kind.level) + ")");
@@ -211,11 +145,11 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
         int frame = 0;
         for (; frame < 120 && run.Frame(); ++frame) {
         }
-        const long before = gAllocations.load();
+        const uint64_t before = testing::AllocationsMade();
         int counted = 0;
         for (; counted < 300 && run.Frame(); ++counted) {
         }
-        perFrame = double(gAllocations.load() - before) / std::max(counted, 1);
+        perFrame = double(testing::AllocationsMade() - before) / std::max(counted, 1);
         state.counters["frames"] = counted;
         run.Finish();
         RemoveFolder(setup.dataDir);

@@ -164,30 +164,42 @@ constexpr double kHalfPi1 = 1.57079632673412561417e+00;  // first 33 bits
 constexpr double kHalfPi2 = 6.07710050650619224932e-11;  // next 33 bits
 constexpr double kHalfPi3 = 2.02226624879595063154e-21;  // the rest
 
+// Horner's rule in -r2 over series coefficients, highest term first.
+template <size_t N>
+double SeriesIn(const double (&coefficients)[N], double r2) {
+    double p = coefficients[0];
+    for (size_t i = 1; i < N; ++i) p = p * -r2 + coefficients[i];
+    return p;
+}
+
 // sin and cos of r in [-PI/4, PI/4] by their Taylor series: the first term
 // left out is below 1e-17 there.
+constexpr double kSinSeries[] = {
+    1.0 / 1307674368000.0,  // 1/15!
+    1.0 / 6227020800.0,     // 1/13!
+    1.0 / 39916800.0,       // 1/11!
+    1.0 / 362880.0,         // 1/9!
+    1.0 / 5040.0,           // 1/7!
+    1.0 / 120.0,            // 1/5!
+    1.0 / 6.0,              // 1/3!
+};
+constexpr double kCosSeries[] = {
+    1.0 / 20922789888000.0,  // 1/16!
+    1.0 / 87178291200.0,     // 1/14!
+    1.0 / 479001600.0,       // 1/12!
+    1.0 / 3628800.0,         // 1/10!
+    1.0 / 40320.0,           // 1/8!
+    1.0 / 720.0,             // 1/6!
+    1.0 / 24.0,              // 1/4!
+    0.5,                     // 1/2!
+};
 double SinNear(double r) {
     double r2 = r * r;
-    double p = 1.0 / 1307674368000.0;  // 1/15!
-    p = p * -r2 + 1.0 / 6227020800.0;
-    p = p * -r2 + 1.0 / 39916800.0;
-    p = p * -r2 + 1.0 / 362880.0;
-    p = p * -r2 + 1.0 / 5040.0;
-    p = p * -r2 + 1.0 / 120.0;
-    p = p * -r2 + 1.0 / 6.0;
-    return r - r * r2 * p;
+    return r - r * r2 * SeriesIn(kSinSeries, r2);
 }
 double CosNear(double r) {
     double r2 = r * r;
-    double p = 1.0 / 20922789888000.0;  // 1/16!
-    p = p * -r2 + 1.0 / 87178291200.0;
-    p = p * -r2 + 1.0 / 479001600.0;
-    p = p * -r2 + 1.0 / 3628800.0;
-    p = p * -r2 + 1.0 / 40320.0;
-    p = p * -r2 + 1.0 / 720.0;
-    p = p * -r2 + 1.0 / 24.0;
-    p = p * -r2 + 0.5;
-    return 1.0 - r2 * p;
+    return 1.0 - r2 * SeriesIn(kCosSeries, r2);
 }
 
 // The quadrant of x and what is left of it, in [-PI/4, PI/4].
@@ -195,6 +207,20 @@ int Reduce(double x, double& r) {
     double k = std::floor(x * (2.0 / kPi) + 0.5);
     r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
     return static_cast<int>(static_cast<long long>(std::fmod(k, 4.0) + 4.0) & 3);
+}
+
+// sin of q * PI/2 + r, for a remainder r in [-PI/4, PI/4].
+double SinInQuadrant(int q, double r) {
+    switch (q & 3) {
+        case 0:
+            return SinNear(r);
+        case 1:
+            return CosNear(r);
+        case 2:
+            return -SinNear(r);
+        default:
+            return -CosNear(r);
+    }
 }
 
 // atan of v in [-1, 1]: two halvings, atan(v) = 2 atan(v / (1 + sqrt(1 + v^2))),
@@ -213,31 +239,16 @@ float Sin(float radians) {
     if (!std::isfinite(radians)) return NAN;
     if (radians == 0) return radians;  // keeps the sign of a zero
     double r;
-    switch (Reduce(radians, r)) {
-        case 0:
-            return static_cast<float>(SinNear(r));
-        case 1:
-            return static_cast<float>(CosNear(r));
-        case 2:
-            return static_cast<float>(-SinNear(r));
-        default:
-            return static_cast<float>(-CosNear(r));
-    }
+    int q = Reduce(radians, r);
+    return static_cast<float>(SinInQuadrant(q, r));
 }
 
 float Cos(float radians) {
     if (!std::isfinite(radians)) return NAN;
     double r;
-    switch (Reduce(radians, r)) {
-        case 0:
-            return static_cast<float>(CosNear(r));
-        case 1:
-            return static_cast<float>(-SinNear(r));
-        case 2:
-            return static_cast<float>(-CosNear(r));
-        default:
-            return static_cast<float>(SinNear(r));
-    }
+    int q = Reduce(radians, r);
+    // cos(x) = sin(x + PI/2): the next quadrant, the same remainder.
+    return static_cast<float>(SinInQuadrant(q + 1, r));
 }
 
 float Tan(float radians) {

@@ -41,6 +41,15 @@ Vector2 EdgePoint(const Rect& r, float deg) {
     return {c.x + dx * t, c.y + dy * t};
 }
 
+// Keeps `kept` of the span [lo, hi] along one axis, measured from its high
+// end when `fromHigh`, from its low end otherwise.
+void CutAlongAxis(float& lo, float& hi, float kept, bool fromHigh) {
+    if (fromHigh)
+        lo = hi - kept;
+    else
+        hi = lo + kept;
+}
+
 void RadialFill(const Image& image, GraphicMesh& mesh, const Texture* texture, Color color) {
     const Rect& r = mesh.rect;
     static constexpr float kOriginAngle[4] = {-90, 0, 90, 180};  // bottom, right, top, left
@@ -88,16 +97,10 @@ void Image::Populate(GraphicMesh& mesh) const {
     Vector2 lo = r.min(), hi = r.max();
     switch (fillMethod) {
         case FillMethod::Horizontal:
-            if (fillOrigin == 1)
-                lo.x = hi.x - r.width * amount;
-            else
-                hi.x = lo.x + r.width * amount;
+            CutAlongAxis(lo.x, hi.x, r.width * amount, fillOrigin == 1);
             break;
         case FillMethod::Vertical:
-            if (fillOrigin == 1)
-                lo.y = hi.y - r.height * amount;
-            else
-                hi.y = lo.y + r.height * amount;
+            CutAlongAxis(lo.y, hi.y, r.height * amount, fillOrigin == 1);
             break;
         case FillMethod::Radial360:
             RadialFill(*this, mesh, texture, c);

@@ -17,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tests/support/OffscreenGame.h"
 
 namespace zapper {
 namespace {
@@ -51,13 +52,8 @@ class LevelOnePicture : public ::testing::Test {
 #ifdef __EMSCRIPTEN__
         GTEST_SKIP() << "needs an OpenGL context; node has no WebGL (the browser test draws)";
 #endif
-        Options o;
-        o.scene = "Level 1";
-        o.width = 540;
-        o.height = 960;
-        std::string error;
-        game = FrontEnd::Start(o, FrontEnd::Mode::Offscreen, error);
-        ASSERT_NE(game, nullptr) << error;
+        testing::StartLevelOneOffscreen(game);
+        if (HasFatalFailure()) return;
         for (int i = 0; i < 30; ++i) game->Step(1.0 / 60.0);
         picture.Take(*game);
         camera = Camera::main();

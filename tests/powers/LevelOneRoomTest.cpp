@@ -24,67 +24,14 @@
 #include "player/RayBehavior.h"
 #include "player/RemoteBehavior.h"
 #include "powers/Button.h"
+#include "tests/support/Finger.h"
 #include "ui/VibrationInput.h"
 
 namespace zapper {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
-// Plays as a person would: every action is a pointer event queued on the
-// input module, one frame at a time. It reads the screen (where things are)
-// to decide where to put its finger.
-class Thumb {
-  public:
-    explicit Thumb(World& world) : world_(world), input_(*world.GetModule<InputModule>()) {}
-
-    // Presses on empty sky, drags by (dx, dy) pixels over `steps` frames and
-    // lets go.
-    void Drag(float dx, float dy, int steps = 8) {
-        Vector2 at{Screen::width() * 0.5f, Screen::height() * 0.85f};
-        input_.QueueMouseMove(at);
-        Frames(1);
-        input_.QueueMouseDown(0);
-        Frames(1);
-        for (int i = 1; i <= steps; ++i) {
-            input_.QueueMouseMove(at + Vector2{dx, dy} * (float(i) / float(steps)));
-            Frames(1);
-        }
-        input_.QueueMouseUp(0);
-        Frames(1);
-    }
-
-    // Turns the view so that the beam, which leaves the remote's tip along
-    // the view's forward axis, runs through `point`. The tip swings with the
-    // view, so the turn is solved for the tip where it will be.
-    void AimAt(Vector3 point, const CameraLook& look, const RayBehavior& beam) {
-        const Transform& view = look.transform();
-        const Vector3 tipInView =
-            view.InverseTransformPoint(beam.remotePos->transform().position());
-        float yaw = look.yaw, pitch = look.pitch;
-        for (int i = 0; i < 8; ++i) {
-            const Vector3 tip = view.position() + Quaternion::Euler(pitch, yaw, 0) * tipInView;
-            const Vector3 dir = (point - tip).Normalized();
-            yaw = Mathf::Heading(dir.x, dir.z);
-            pitch = -std::asin(dir.y) * Mathf::Rad2Deg;
-        }
-        // Degrees per pixel of drag: the raw axis (pixels × 0.1) × sensitivity.
-        const float perPixel = Input::kPixelsToAxis * look.sensitivity;
-        Drag(Mathf::DeltaAngle(look.yaw, yaw) / perPixel, -(pitch - look.pitch) / perPixel);
-    }
-
-    void Tap(const GameObject& button) {
-        Vector3 p = Camera::main()->WorldToScreenPoint(button.transform().position());
-        input_.QueueTap({p.x, p.y});
-        Frames(3);
-    }
-
-    void Frames(int n) { world_.RunFrames(n, kFrame); }
-
-  private:
-    World& world_;
-    InputModule& input_;
-};
+using testing::Finger;
+constexpr double kFrame = Finger::kFrame;
 
 class LevelOneRoomTest : public ::testing::Test {
   protected:
@@ -143,7 +90,7 @@ TEST_F(LevelOneRoomTest, AimingAndTappingClearsTheFirstRoomAndThePlayerWalksOnTo
     // The laser for the first, the switch for the others: one removes a
     // robot outright, the other switches it off.
     const char* powers[] = {"Skill_01", "OnOff", "OnOff", "OnOff"};
-    Thumb thumb(world);
+    Finger thumb(world, 0.85f);  // drags start on empty sky
     for (size_t i = 0; i < targets.size() && i < std::size(powers); ++i) {
         const Ref<GameObject>& robot = targets[i];
         ASSERT_TRUE(robot) << "robot " << i << " was gone before its turn";
@@ -157,7 +104,7 @@ TEST_F(LevelOneRoomTest, AimingAndTappingClearsTheFirstRoomAndThePlayerWalksOnTo
         GameObject* button = world.FindByName(powers[i]);
         ASSERT_NE(button, nullptr) << powers[i];
         const int pressesBefore = button->GetComponent<Button>()->numCanPress;
-        thumb.Tap(*button);
+        thumb.TapWorld(*button);
         EXPECT_EQ(button->GetComponent<Button>()->numCanPress, pressesBefore - 1) << powers[i];
         thumb.Frames(10);
         EXPECT_TRUE(!robot || robot->CompareTag("Dead")) << "robot " << i << " still fights";

@@ -22,6 +22,7 @@
 #include "platform/ui/UIModule.h"
 #include "progression/ClearRoomPanal.h"
 #include "tests/platform/save/SaveTestSupport.h"
+#include "tests/support/OffscreenGame.h"
 #include "tests/ui/UiWorld.h"
 #include "ui/StartGamePanal.h"
 #include "ui/UIController.h"
@@ -46,13 +47,8 @@ class PanelPicturesTest : public ::testing::TestWithParam<Shot> {
         ResetFlowStatics();
         ResetUiStatics();
         GameManager::levelIndex = 1;
-        Options o;
-        o.scene = "Level 1";
-        o.width = 540;
-        o.height = 960;
-        std::string error;
-        game = FrontEnd::Start(o, FrontEnd::Mode::Offscreen, error);
-        ASSERT_NE(game, nullptr) << error;
+        StartLevelOneOffscreen(game);
+        if (HasFatalFailure()) return;
         Steps(40);  // the start panel's buttons fly in
     }
     void TearDown() override {

@@ -33,83 +33,11 @@
 #include "player/RayBehavior.h"
 #include "powers/Button.h"
 #include "tests/platform/save/SaveTestSupport.h"
+#include "tests/support/Finger.h"
 #include "tests/ui/UiWorld.h"
 
 namespace zapper::testing {
 namespace {
-
-constexpr double kFrame = 1.0 / 60;
-
-// A finger on the screen: every action is a pointer event queued on the
-// input module, one frame at a time, placed by reading where things are.
-class Finger {
-  public:
-    explicit Finger(World& world) : world_(world), input_(*world.GetModule<InputModule>()) {}
-
-    void Frames(int n) { world_.RunFrames(n, kFrame); }
-    void Seconds(double s) { Frames(int(s * 60 + 0.5)); }
-
-    // Presses and releases over the centre of a canvas element.
-    void TapElement(const GameObject& element) {
-        RectTransform* rect = element.GetComponent<RectTransform>();
-        ASSERT_NE(rect, nullptr) << element.name();
-        Vector2 corners[4];
-        rect->GetScreenCorners(corners);
-        const Vector2 centre = (corners[0] + corners[2]) * 0.5f;
-        ASSERT_GT(centre.x, 0);
-        ASSERT_LT(centre.x, float(Screen::width()));
-        ASSERT_GT(centre.y, 0);
-        ASSERT_LT(centre.y, float(Screen::height()));
-        input_.QueueMouseMove(centre);
-        Frames(1);
-        input_.QueueMouseDown(0);
-        Frames(1);
-        input_.QueueMouseUp(0);
-        Frames(2);
-    }
-
-    // Taps a world object (a power button of the remote) where the camera shows it.
-    void TapWorld(const GameObject& object) {
-        Vector3 p = Camera::main()->WorldToScreenPoint(object.transform().position());
-        input_.QueueTap({p.x, p.y});
-        Frames(3);
-    }
-
-    // Drags by (dx, dy) pixels from a spot of the view no canvas element takes.
-    void Drag(float dx, float dy, int steps = 8) {
-        const Vector2 at{Screen::width() * 0.5f, Screen::height() * 0.62f};
-        input_.QueueMouseMove(at);
-        Frames(1);
-        input_.QueueMouseDown(0);
-        Frames(1);
-        for (int i = 1; i <= steps; ++i) {
-            input_.QueueMouseMove(at + Vector2{dx, dy} * (float(i) / float(steps)));
-            Frames(1);
-        }
-        input_.QueueMouseUp(0);
-        Frames(1);
-    }
-
-    // Turns the view until the beam from the remote's tip runs through `point`.
-    void AimAt(Vector3 point, const CameraLook& look, const RayBehavior& beam) {
-        const Transform& view = look.transform();
-        const Vector3 tipInView =
-            view.InverseTransformPoint(beam.remotePos->transform().position());
-        float yaw = look.yaw, pitch = look.pitch;
-        for (int i = 0; i < 8; ++i) {
-            const Vector3 tip = view.position() + Quaternion::Euler(pitch, yaw, 0) * tipInView;
-            const Vector3 dir = (point - tip).Normalized();
-            yaw = Mathf::Heading(dir.x, dir.z);
-            pitch = -std::asin(dir.y) * Mathf::Rad2Deg;
-        }
-        const float perPixel = Input::kPixelsToAxis * look.sensitivity;
-        Drag(Mathf::DeltaAngle(look.yaw, yaw) / perPixel, -(pitch - look.pitch) / perPixel);
-    }
-
-  private:
-    World& world_;
-    InputModule& input_;
-};
 
 class PlayThroughTest : public ::testing::Test {
   protected:
@@ -143,7 +71,7 @@ class PlayThroughTest : public ::testing::Test {
         ASSERT_TRUE(ConfigureEngine(*world, headless));
         AddUIModule(*world);
         ASSERT_TRUE(world->LoadFirstScene("Load", &Bootstrapper::Execute));
-        finger = std::make_unique<Finger>(*world);
+        finger = std::make_unique<Finger>(*world, 0.62f);
         finger->Seconds(0.7);  // the level loads and the start panel's buttons fly in
     }
 
