@@ -29,8 +29,12 @@ const char* UsageText() {
            "  --data-dir DIR       where saves live (default $XDG_DATA_HOME/zapper)\n"
            "  --content-dir DIR    scenes and templates (default: the installed content/)\n"
            "  --state-hash         print a hash of the world after the last frame\n"
-           "  --size WxH           window or picture size in pixels (default 540x960)\n"
+           "  --size WxH           window, picture or headless screen size in pixels\n"
+           "                       (default 540x960)\n"
            "  --fullscreen         fill the screen (window only)\n"
+           "  --touch F:PHASE:X,Y  once F frames have run, a finger goes down, moves or\n"
+           "                       comes up (PHASE down, move or up) at X,Y, pixels from\n"
+           "                       the top-left; repeatable (headless and screenshots)\n"
            "\n"
            "The window plays until it is closed; --frames limits it only when given.\n"
            "\n"
@@ -119,6 +123,12 @@ std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string
                                   v + "'"};
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--touch") {
+            std::string why;
+            auto step = value(v) ? ParseTouchStep(v, why) : std::nullopt;
+            if (!step)
+                return UsageError{"--touch " + v + ": " + (v.empty() ? "needs a step" : why)};
+            o.touches.push_back(*step);
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return UsageError{"--screenshot needs a PNG file name"};
             o.screenshot = v;
@@ -128,6 +138,14 @@ std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string
     }
     if (o.headless && o.screenshot)
         return UsageError{"--headless and --screenshot do not go together (a screenshot renders)"};
+    if (!o.touches.empty() && !o.headless && !o.screenshot)
+        return UsageError{
+            "--touch replays a finger without a window: add --headless or --screenshot"};
+    for (const TouchStep& t : o.touches)
+        if (t.x >= o.width || t.y >= o.height)
+            return UsageError{"--touch: the point " + std::to_string(t.x) + "," +
+                              std::to_string(t.y) + " is outside the " + std::to_string(o.width) +
+                              "x" + std::to_string(o.height) + " screen"};
     return o;
 }
 

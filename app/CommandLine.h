@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "app/TouchScript.h"
+
 namespace zapper {
 
 // About 46 hours of play at 60 frames a second.
@@ -22,12 +24,13 @@ struct Options {
     double frameTime = 1.0 / 60.0;
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
-    // The window and screenshots.
+    // The window, screenshots, and the screen of a headless run.
     int width = 540;  // pixels, portrait by default
     int height = 960;
     bool fullscreen = false;
     std::optional<std::string> screenshot;  // write this PNG after `frames` fixed frames
     bool framesGiven = false;               // --frames was on the command line
+    std::vector<TouchStep> touches;         // --touch, headless and screenshots only
 };
 
 struct UsageError {

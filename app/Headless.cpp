@@ -11,6 +11,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/StateHash.h"
 #include "platform/core/World.h"
+#include "platform/input/InputModule.h"
+#include "platform/render/Screen.h"
 #include "platform/save/DataDirectory.h"
 
 namespace zapper {
@@ -43,7 +45,15 @@ int RunHeadless(const Options& options) {
                      "missing or broken)\n");
         return kExitCannotStart;
     }
-    world.RunFrames(options.frames, options.frameTime);
+    // The screen a scripted finger touches; the world plays the same at
+    // any size.
+    Screen::SetResolution(options.width, options.height);
+    TouchScript touches(options.touches);
+    InputModule* input = world.GetModule<InputModule>();
+    for (int i = 0; i < options.frames; ++i) {
+        if (input) touches.QueueDue(i, *input, Screen::height());
+        world.Frame(options.frameTime);
+    }
     if (options.stateHash) std::printf("state-hash %016" PRIx64 "\n", HashWorldState(world));
     return kExitOk;
 }

@@ -24,6 +24,10 @@ mkdir -p "$data/content/scenes"
 echo '{"objects": [{"name": "A", "position": [1e400, 0, 0]}]}' >"$data/content/scenes/Huge.json"
 check huge-number 1 "Huge.json:1:.*object 'A', field 'position\[0\]': number too large for a double" -- \
     "$zapper" --headless --scene Huge --frames 1 --content-dir "$data/content" --data-dir "$data"
+check touch-phase 2 "the phase 'press' is not down, move or up" -- "$zapper" --headless --touch 3:press:1,1
+check touch-shape 2 "expected AFTER:PHASE:X,Y" -- "$zapper" --headless --touch 3:down
+check touch-outside 2 "the point 540,10 is outside the 540x960 screen" -- "$zapper" --headless --touch 3:down:540,10
+check touch-window 2 "add --headless or --screenshot" -- "$zapper" --touch 3:down:1,1
 check missing-scene 1 "Scene \"Nowhere\" not loaded" -- \
     "$zapper" --headless --scene Nowhere --frames 1 --data-dir "$data"
 
@@ -34,5 +38,24 @@ if [ -z "$a" ] || [ "$a" != "$b" ]; then
     fail determinism "'$a' vs '$b'"
 else
     pass determinism "$a"
+fi
+# A scripted finger is replayed the same way every time, and taps the start
+# panel's Play (centre, three quarters down at 540 x 960): the level starts.
+play=(--touch 20:down:270,720 --touch 22:up:270,720)
+log=$("$zapper" --headless --scene "Level 1" --frames 60 --data-dir "$data" "${play[@]}" 2>&1)
+if grep -q "Analytics event: start_level_1" <<<"$log"; then
+    pass touch-plays
+else
+    fail touch-plays "no start_level_1 after tapping Play; log:"
+    echo "$log" | tail -5
+fi
+tapped() { "$zapper" --headless --scene "Level 1" --frames 60 --data-dir "$data" --state-hash "$@" | grep '^state-hash'; }
+a=$(tapped "${play[@]}")
+b=$(tapped "${play[@]}")
+c=$(tapped)
+if [ -n "$a" ] && [ "$a" = "$b" ] && [ "$a" != "$c" ]; then
+    pass touch-replays "$a, untouched $c"
+else
+    fail touch-replays "'$a' then '$b', untouched '$c'"
 fi
 exit $failures

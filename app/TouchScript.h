@@ -1,0 +1,40 @@
+#pragma once
+// A finger scripted on the command line (--touch AFTER:PHASE:X,Y), so a run
+// without a window replays what a person, or the browser test, did on the
+// screen: once AFTER frames have run, finger 1 goes down, moves or comes up
+// at X,Y, in whole pixels from the top-left corner, as a window or a page
+// reports them. The input module applies it at the start of the next frame,
+// exactly where a window's event pumped before that frame would land.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zapper {
+
+class InputModule;
+
+struct TouchStep {
+    enum class Phase { Down, Move, Up };
+    int afterFrames = 0;
+    Phase phase = Phase::Down;
+    int x = 0, y = 0;
+};
+
+// "120:down:270,720"; nullopt and the reason when the text is not one.
+std::optional<TouchStep> ParseTouchStep(const std::string& text, std::string& why);
+
+class TouchScript {
+  public:
+    // Steps due after the same number of frames keep the order given.
+    explicit TouchScript(std::vector<TouchStep> steps);
+
+    // Queues the steps due once `framesRun` frames have run, on a screen
+    // `screenHeight` pixels high (the input module counts y from the bottom).
+    void QueueDue(int framesRun, InputModule& input, int screenHeight);
+
+  private:
+    std::vector<TouchStep> steps_;
+    size_t next_ = 0;
+};
+
+}  // namespace zapper
