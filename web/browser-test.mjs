@@ -1,11 +1,13 @@
 // The browser test: headless Chromium on SwiftShader, driven over its
 // DevTools protocol (a small client of our own on node's WebSocket). It
-// loads "Level 1" in a 540 x 960 phone window, holds it to 1/60 s frames,
-// checks the state hash against the desktop build's, turns the view with a
-// synthesised touch drag, takes a screenshot and checks the picture; then
-// plays past the level's auto-save, reloads the page and checks the saves
-// came back from IndexedDB; last, it turns the phone to landscape at pixel
-// ratio 2 and checks the canvas follows, and that a hidden tab plays no frames.
+// loads "Level 1" in a 540 x 960 phone window, holds it to 1/60 s frames and
+// checks the state hash against the desktop build's; then, by synthesised
+// touch events, taps Play, drags the view onto a robot and taps the grow
+// button, and checks the state hash and the picture against the desktop
+// build given the same touches (zapper --touch); then plays past the level's
+// auto-save, reloads the page and checks the saves came back from IndexedDB;
+// last, it turns the phone to landscape at pixel ratio 2 and checks the
+// canvas follows, and that a hidden tab plays no frames.
 //
 //   node --experimental-websocket web/browser-test.mjs APP_DIR NATIVE_ZAPPER [--bench]
 //
@@ -124,23 +126,37 @@ const runFrames = async (n) => {
     await waitFor(`Module._zapper_frames() >= ${target}`, 120000, `${n} frames`);
 };
 const stateHash = () => evaluate('Module.UTF8ToString(Module._zapper_state_hash())');
-const nativeHash = (frames) => {
-    const out = execFileSync(nativeZapper, ['--headless', '--scene', 'Level 1', '--frames', String(frames),
-        '--state-hash', '--data-dir', mkdtempSync(join(tmpdir(), 'zapper-native-'))]).toString();
-    return (/state-hash (\w+)/.exec(out) || [])[1];
+// One finger's script, as the page gets it and as `zapper --touch` replays
+// it: [frames run before it, phase, x, y], pixels from the top-left. The
+// points are ones whose trip through the page's fraction of the canvas and
+// back comes out as the same whole pixel, so both builds see the same
+// positions. Play on the start panel; a drag that turns the view onto a
+// robot of room 1; the grow button, which needs no unlocking.
+const PLAY = [[120, 'down', 270, 720], [122, 'up', 270, 720]];
+const AIM = [[200, 'down', 405, 600], [202, 'move', 310, 615], [204, 'move', 215, 630],
+             [206, 'move', 120, 637], [208, 'up', 120, 637]];
+const GROW = [[212, 'down', 110, 724], [214, 'up', 110, 724]];
+const touchArgs = (steps) => steps.flatMap(([f, phase, x, y]) => ['--touch', `${f}:${phase}:${x},${y}`]);
+const nativeRun = (frames, steps, extra = []) => execFileSync(nativeZapper, ['--scene', 'Level 1',
+    '--frames', String(frames), '--size', `${WIDTH}x${HEIGHT}`, ...touchArgs(steps), ...extra,
+    '--data-dir', mkdtempSync(join(tmpdir(), 'zapper-native-'))],
+    { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' } }).toString();
+const nativeHash = (frames, steps = []) =>
+    (/state-hash (\w+)/.exec(nativeRun(frames, steps, ['--headless', '--state-hash'])) || [])[1];
+const touch = async ([after, phase, x, y]) => {
+    const now = await evaluate('Module._zapper_frames()');
+    if (after > now) await runFrames(after - now);
+    const type = { down: 'touchStart', move: 'touchMove', up: 'touchEnd' }[phase];
+    // An ending touch carries no points; the page reports it where it last was.
+    const touchPoints = phase === 'up' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+    await page('Input.dispatchTouchEvent', { type, touchPoints });
 };
-// A finger down at (x, y), moved by (dx, dy) over `steps` frames, and lifted.
-const drag = async (x, y, dx, dy, steps) => {
-    const at = (i) => [{ x: x + dx * i / steps, y: y + dy * i / steps, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-    await page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
-    await runFrames(1);
-    for (let i = 1; i <= steps; i++) {
-        await page('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(i) });
-        await runFrames(1);
-    }
-    await page('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await runFrames(1);
-};
+// A picture as the page sees it: 54 x 96 RGB samples, and its colour count.
+const samples = (png) => evaluate(`new Promise(r => { const i = new Image(); i.onload = () => {
+    const g = document.createElement('canvas'); g.width = 54; g.height = 96;
+    const x = g.getContext('2d'); x.drawImage(i, 0, 0, 54, 96);
+    r(Array.from(x.getImageData(0, 0, 54, 96).data)); };
+    i.src = 'data:image/png;base64,${png.toString('base64')}'; })`);
 
 try {
     // 1. Level 1, held to fixed frames: the same world as the desktop build's.
@@ -150,29 +166,40 @@ try {
     const web = await stateHash(), native = nativeHash(frames);
     check(web === native, `"Level 1" after ${frames} frames: state hash ${web} (native ${native})`);
 
-    // 2. Touch is the pointer: a finger dragged across the screen turns the
-    //    view, so the world goes on otherwise than without it. (The remote's
-    //    buttons answer only after Play, on the start panel.)
-    log.length = 0;
-    await drag(270, 700, 120, 0, 10);
-    await runFrames(20);
-    const dragged = await stateHash(), untouched = nativeHash(frames + 32);
-    check(dragged !== untouched, `a touch drag turned the view (hash ${dragged}, untouched ${untouched})`);
+    // 2. Touch is the pointer: Play, a drag onto a robot and the grow button,
+    //    as a player's finger gives them, make the same world as the desktop
+    //    build's given the same touches; without the last tap it differs.
+    const script = [...PLAY, ...AIM, ...GROW];
+    for (const step of script) await touch(step);
+    const played = 260;
+    await runFrames(played - (await evaluate('Module._zapper_frames()')));
+    const web2 = await stateHash(), native2 = nativeHash(played, script);
+    check(web2 === native2, `Play, a drag and the grow button by touch, after ${played} frames: ` +
+          `state hash ${web2} (native ${native2})`);
+    const unfired = nativeHash(played, [...PLAY, ...AIM]);
+    check(web2 !== unfired, `the grow button changed the world (without it: ${unfired})`);
 
-    // 3. The picture: drawn, not blank, the size of the phone window.
+    // 3. The picture: the size of the phone window, drawn, and the same
+    //    scene as the desktop build draws after the same touches (two
+    //    rasterisers: compared on a coarse grid, by the mean difference).
     const shot = await page('Page.captureScreenshot', { format: 'png' });
     const png = Buffer.from(shot.data, 'base64');
     writeFileSync(join(appDir, '..', 'browser-test.png'), png);
     const w = png.readUInt32BE(16), h = png.readUInt32BE(20);
     check(w === WIDTH && h === HEIGHT, `screenshot ${w} x ${h}`);
-    // A WebGL canvas cannot be read back after its frame; the screenshot can.
-    const colours = await evaluate(`new Promise(r => { const i = new Image(); i.onload = () => {
-        const g = document.createElement('canvas'); g.width = 54; g.height = 96;
-        const x = g.getContext('2d'); x.drawImage(i, 0, 0, 54, 96);
-        const d = x.getImageData(0, 0, 54, 96).data; const seen = new Set();
-        for (let k = 0; k < d.length; k += 4) seen.add((d[k] >> 4) << 8 | (d[k+1] >> 4) << 4 | (d[k+2] >> 4));
-        r(seen.size); }; i.src = 'data:image/png;base64,${shot.data}'; })`);
-    check(colours > 20, `the picture has ${colours} colours (a drawn scene, not a blank canvas)`);
+    const mine = await samples(png);
+    const seen = new Set();
+    for (let k = 0; k < mine.length; k += 4)
+        seen.add((mine[k] >> 4) << 8 | (mine[k + 1] >> 4) << 4 | (mine[k + 2] >> 4));
+    check(seen.size > 20, `the picture has ${seen.size} colours (a drawn scene, not a blank canvas)`);
+    const nativePng = join(mkdtempSync(join(tmpdir(), 'zapper-shot-')), 'native.png');
+    nativeRun(played, script, ['--screenshot', nativePng]);
+    const theirs = await samples(readFileSync(nativePng));
+    let total = 0;
+    for (let k = 0; k < mine.length; k += 4)
+        for (let c = 0; c < 3; c++) total += Math.abs(mine[k + c] - theirs[k + c]);
+    const mean = total / (mine.length / 4 * 3);
+    check(mean < 12, `the picture matches the desktop build's: mean difference ${mean.toFixed(1)} of 255`);
 
     // 4. Saves survive a reload: past the level's timed auto-save (every 5 s
     //    of play), the level save is in IndexedDB, synced by the game itself.
