@@ -11,12 +11,14 @@
 //
 //   node --experimental-websocket web/browser-test.mjs APP_DIR NATIVE_ZAPPER [--bench]
 //
-// --bench also prints page load to first drawn frame and the frame times of
-// "Level 1" played at the display's rate. Exit status 0 when every check held.
+// --bench also prints the download's compressed size, page load to the first
+// drawn frame, and the frame times of "Level 1" played at the display's rate.
+// Exit status 0 when every check held.
 import { spawn, execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, writeFileSync, rmSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { gzipSync } from 'node:zlib';
 import { join, extname } from 'node:path';
 
 const [appDir, nativeZapper, ...rest] = process.argv.slice(2);
@@ -241,6 +243,13 @@ try {
     check(hiddenFrames === 0, `no frames while the tab was hidden (${hiddenFrames}), five once it was back`);
 
     if (bench) {
+        // What a phone downloads, compressed as a server would send it.
+        const sizes = ['zapper.wasm', 'zapper.js', 'zapper.data', 'index.html'].map((f) =>
+            [f, gzipSync(readFileSync(join(appDir, f)), { level: 9 }).length]);
+        const total = sizes.reduce((sum, [, n]) => sum + n, 0);
+        console.log(`browser-bench: download, gzip -9: ` +
+                    sizes.map(([f, n]) => `${f} ${(n / 1000).toFixed(0)} KB`).join(', ') +
+                    `; ${(total / 1e6).toFixed(2)} MB in all`);
         // Page load to the first drawn frame, and frame times at the display's rate.
         const ms = await load('?scene=Level%201&seed=1');
         await waitFor('Module._zapper_frames() >= 1', 60000, 'the first frame');
