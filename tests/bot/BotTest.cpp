@@ -4,8 +4,6 @@
 // exactly with the same seed.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <numeric>
 
@@ -15,27 +13,21 @@
 #include "platform/core/Content.h"
 #include "platform/core/World.h"
 #include "platform/save/DataDirectory.h"
+#include "tests/platform/save/SaveTestSupport.h"
 
 namespace zapper {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A save still being written on the writer thread may race the removal;
-// leftovers in the temporary folder are harmless.
-void RemoveFolder(const fs::path& dir) {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-}
-
 // Each run gets an empty data folder of its own, removed afterwards.
 RunResult Play(int level, uint64_t seed, bool policy = true, BotInput* input = nullptr,
                int stopAfterFrames = 0, double maxSeconds = 240) {
-    static int count = 0;
-    const fs::path dir = fs::temp_directory_path() / ("zapper-bot-" + std::to_string(::getpid()) +
-                                                      "-" + std::to_string(++count));
-    RemoveFolder(dir);
-    fs::create_directories(dir);
+    // A folder made afresh (not named after the process: every process of
+    // the browser build is number 42, and the suites run side by side).
+    testing::TempFolder data;
+    const fs::path& dir = data.path();
+    EXPECT_FALSE(dir.empty()) << "no temporary folder";
     RunSetup setup;
     setup.level = level;
     setup.seed = seed;
@@ -47,7 +39,6 @@ RunResult Play(int level, uint64_t seed, bool policy = true, BotInput* input = n
     RunResult r = PlayLevel(setup);
     SetDataDirectory({});
     Content::SetSceneSource({});
-    RemoveFolder(dir);
     return r;
 }
 
@@ -136,10 +127,9 @@ TEST(BotTest, WinsASampleOfLevelsAcrossTheRangeBossLevelsIncluded) {
 }
 
 TEST(BotTest, GoesOnThroughThePanelsToTheNextLevel) {
-    static int count = 0;
-    const fs::path dir = fs::temp_directory_path() /
-                         ("zapper-bot-on-" + std::to_string(::getpid()) + std::to_string(++count));
-    fs::create_directories(dir);
+    testing::TempFolder data;
+    const fs::path& dir = data.path();
+    ASSERT_FALSE(dir.empty()) << "no temporary folder";
     RunSetup setup;
     setup.level = 1;
     setup.seed = 1;
@@ -149,7 +139,6 @@ TEST(BotTest, GoesOnThroughThePanelsToTheNextLevel) {
     const RunResult r = PlayLevel(setup);
     SetDataDirectory({});
     Content::SetSceneSource({});
-    RemoveFolder(dir);
     // Play, Next, and Play again on the level after, and so on: levels 1 to
     // 3 take about ten seconds each.
     ASSERT_EQ(r.lastScene.rfind("Level ", 0), 0u) << r.lastScene;

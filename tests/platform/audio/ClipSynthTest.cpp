@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "platform/core/ContentError.h"
 #include "platform/core/World.h"
 #include "platform/modules/MediaModules.h"
+#include "tests/platform/save/SaveTestSupport.h"
 
 namespace zapper {
 namespace {
@@ -135,13 +135,14 @@ class ClipFileTest : public ::testing::Test {
         PcmSound sound{8000, std::vector<int16_t>(2000, 1234)};
         Write("audio/short.wav", WriteWav(sound));
     }
-    ~ClipFileTest() override { fs::remove_all(root); }
     void Write(const std::string& name, const std::string& bytes) {
         std::ofstream(root / name, std::ios::binary) << bytes;
     }
-    // One folder per process: ctest runs this fixture's tests side by side,
-    // and one test's clean-up must not take the other's files.
-    fs::path root = fs::temp_directory_path() / ("zapper-clips-" + std::to_string(getpid()));
+    // A folder made afresh for each test: ctest runs this fixture's tests
+    // side by side, and one test's clean-up must not take the other's files.
+    // (Not named after the process: in the browser build every one is 42.)
+    zapper::testing::TempFolder scratch;
+    fs::path root = scratch.path();
 };
 
 TEST_F(ClipFileTest, AClipFromAFileKeepsTheTableLength) {
