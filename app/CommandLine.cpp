@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <locale>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -64,6 +65,40 @@ bool ParseNumber(const std::string& text, double& out) {
     if (in.fail() || in.peek() != std::char_traits<char>::eof()) return false;
     out = value;
     return true;
+}
+
+// "120:down:270,720": once 120 frames have run, finger down at 270,720.
+std::optional<TouchStep> ParseTouchStep(const std::string& text, std::string& why) {
+    const size_t first = text.find(':');
+    const size_t second = first == std::string::npos ? first : text.find(':', first + 1);
+    const size_t comma = second == std::string::npos ? second : text.find(',', second + 1);
+    if (comma == std::string::npos) {
+        why = "expected AFTER:PHASE:X,Y (such as 120:down:270,720)";
+        return std::nullopt;
+    }
+    TouchStep step;
+    const std::string after = text.substr(0, first);
+    if (!ParseNumber(after, step.afterFrames) || step.afterFrames < 0) {
+        why = "the frame count '" + after + "' is not a whole number";
+        return std::nullopt;
+    }
+    const std::string phase = text.substr(first + 1, second - first - 1);
+    if (phase == "down") {
+        step.phase = TouchStep::Phase::Down;
+    } else if (phase == "move") {
+        step.phase = TouchStep::Phase::Move;
+    } else if (phase == "up") {
+        step.phase = TouchStep::Phase::Up;
+    } else {
+        why = "the phase '" + phase + "' is not down, move or up";
+        return std::nullopt;
+    }
+    if (!ParseNumber(text.substr(second + 1, comma - second - 1), step.x) ||
+        !ParseNumber(text.substr(comma + 1), step.y) || step.x < 0 || step.y < 0) {
+        why = "the point '" + text.substr(second + 1) + "' is not two whole pixels X,Y";
+        return std::nullopt;
+    }
+    return step;
 }
 
 // "540x960": both sides from 1 to 16384 pixels.

@@ -1,12 +1,12 @@
 #pragma once
-// A finger scripted on the command line (--touch AFTER:PHASE:X,Y), so a run
+// A finger scripted on the command line (--touch AFTER:PHASE:X,Y, read by
+// CommandLine), so a run
 // without a window replays what a person, or the browser test, did on the
 // screen: once AFTER frames have run, finger 1 goes down, moves or comes up
 // at X,Y, in whole pixels from the top-left corner, as a window or a page
 // reports them. The input module applies it at the start of the next frame,
 // exactly where a window's event pumped before that frame would land.
-#include <optional>
-#include <string>
+#include <cstddef>
 #include <vector>
 
 namespace zapper {
@@ -19,9 +19,6 @@ struct TouchStep {
     Phase phase = Phase::Down;
     int x = 0, y = 0;
 };
-
-// "120:down:270,720"; nullopt and the reason when the text is not one.
-std::optional<TouchStep> ParseTouchStep(const std::string& text, std::string& why);
 
 class TouchScript {
   public:
