@@ -5,13 +5,13 @@
 
 #include "app/EngineSetup.h"
 #include "app/ExitStatus.h"
+#include "app/TouchScript.h"
 #include "core/Bootstrapper.h"
 #include "core/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/StateHash.h"
 #include "platform/core/World.h"
-#include "platform/input/InputModule.h"
 #include "platform/render/Screen.h"
 #include "platform/save/DataDirectory.h"
 
@@ -49,9 +49,8 @@ int RunHeadless(const Options& options) {
     // any size.
     Screen::SetResolution(options.width, options.height);
     TouchScript touches(options.touches);
-    InputModule* input = world.GetModule<InputModule>();
     for (int i = 0; i < options.frames; ++i) {
-        if (input) touches.QueueDue(i, *input, Screen::height());
+        touches.QueueDue(i, world);
         world.Frame(options.frameTime);
     }
     if (options.stateHash) std::printf("state-hash %016" PRIx64 "\n", HashWorldState(world));

@@ -10,8 +10,6 @@
 #include "app/FrontEnd.h"
 #include "app/TouchScript.h"
 #include "platform/core/World.h"
-#include "platform/input/InputModule.h"
-#include "platform/render/Screen.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO_SAVE_WARNINGS
@@ -80,9 +78,8 @@ int RunScreenshot(const Options& given) {
     // At least one frame, so there is a picture.
     int frames = options.frames > 0 ? options.frames : 1;
     TouchScript touches(options.touches);
-    InputModule* input = game->world().GetModule<InputModule>();
     for (int i = 0; i < frames; ++i) {
-        if (input) touches.QueueDue(i, *input, Screen::height());
+        touches.QueueDue(i, game->world());
         game->Step(options.frameTime, i + 1 < frames);
     }
     int width = 0, height = 0;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/World.h"
 #include "platform/input/InputModule.h"
+#include "platform/render/Screen.h"
 
 namespace zapper {
 
@@ -16,19 +18,21 @@ TouchScript::TouchScript(std::vector<TouchStep> steps) : steps_(std::move(steps)
     });
 }
 
-void TouchScript::QueueDue(int framesRun, InputModule& input, int screenHeight) {
+void TouchScript::QueueDue(int framesRun, World& world) {
+    InputModule* input = world.GetModule<InputModule>();
+    if (!input) return;
     for (; next_ < steps_.size() && steps_[next_].afterFrames <= framesRun; ++next_) {
         const TouchStep& s = steps_[next_];
-        const Vector2 at{float(s.x), float(screenHeight - s.y)};
+        const Vector2 at{float(s.x), float(Screen::height() - s.y)};
         switch (s.phase) {
             case TouchStep::Phase::Down:
-                input.QueueTouchDown(kFinger, at);
+                input->QueueTouchDown(kFinger, at);
                 break;
             case TouchStep::Phase::Move:
-                input.QueueTouchMove(kFinger, at);
+                input->QueueTouchMove(kFinger, at);
                 break;
             case TouchStep::Phase::Up:
-                input.QueueTouchUp(kFinger, at);
+                input->QueueTouchUp(kFinger, at);
                 break;
         }
     }

@@ -11,7 +11,7 @@
 
 namespace zapper {
 
-class InputModule;
+class World;
 
 struct TouchStep {
     enum class Phase { Down, Move, Up };
@@ -25,9 +25,9 @@ class TouchScript {
     // Steps due after the same number of frames keep the order given.
     explicit TouchScript(std::vector<TouchStep> steps);
 
-    // Queues the steps due once `framesRun` frames have run, on a screen
-    // `screenHeight` pixels high (the input module counts y from the bottom).
-    void QueueDue(int framesRun, InputModule& input, int screenHeight);
+    // Queues in `world`'s input module the steps due once `framesRun`
+    // frames have run (the module counts y from the screen's bottom).
+    void QueueDue(int framesRun, World& world);
 
   private:
     std::vector<TouchStep> steps_;
