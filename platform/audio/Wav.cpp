@@ -31,7 +31,6 @@ class WavReader {
     bool Tag(size_t at, const char* tag) const {
         return Has(at, 4) && std::memcmp(bytes_.data() + at, tag, 4) == 0;
     }
-    const std::string& bytes() const { return bytes_; }
 
   private:
     const std::string& bytes_;

@@ -11,7 +11,6 @@ struct PcmSound {
     int sampleRate = 0;
     std::vector<int16_t> samples;  // mono
 
-    float seconds() const { return sampleRate > 0 ? float(samples.size()) / sampleRate : 0; }
 };
 
 // Parses a WAV file's bytes; throws ContentError naming `path` and what is wrong.

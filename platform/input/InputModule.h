@@ -64,7 +64,6 @@ class InputModule final : public EngineModule {
     // interface, the world and the game see no buttons, no movement and no
     // touches. The module calling it reads what it needs first.
     void ClaimThisFrame() { claimed_ = true; }
-    bool claimed() const { return claimed_; }
     uint64_t frame() const { return frame_; }
 
   private:

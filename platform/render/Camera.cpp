@@ -22,6 +22,10 @@ ZAPPER_DEFINE_COMPONENT(Camera, &Camera::Describe);
 Camera* Camera::main() {
     World* w = World::CurrentOrNull();
     if (!w) return nullptr;
+    // The first object tagged "MainCamera" almost always carries it: asked
+    // every frame and on every tap, this finds it without building a list.
+    if (GameObject* first = w->FindWithTag("MainCamera"))
+        if (Camera* c = first->GetComponent<Camera>(); c && c->enabled()) return c;
     for (GameObject* o : w->FindAllWithTag("MainCamera"))
         for (Camera* c : o->GetComponents<Camera>())
             if (c->enabled()) return c;

@@ -1,8 +1,8 @@
 #pragma once
 // A directional light: parallel rays along its object's forward axis (+z),
 // like the sun. "Standard" materials are lit by the first enabled light on
-// an active object (creation order) plus its ambient colour; "Unlit/Texture"
-// ignores lights.
+// an active object (in the order the lights were enabled) plus its ambient
+// colour; "Unlit/Texture" ignores lights.
 //
 // Without any light the renderer uses its default: white light of intensity
 // 1 falling steeply towards -z (the rotation Euler(50, 150, 0)), so a

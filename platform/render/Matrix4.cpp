@@ -36,9 +36,9 @@ Matrix4 Matrix4::View(Vector3 p, Quaternion r) {
     RotationColumns(r, c);
     Matrix4 out;
     for (int row = 0; row < 3; ++row) {
-        out.m[0 * 4 + row] = row == 0 ? c[0].x : row == 1 ? c[1].x : c[2].x;
-        out.m[1 * 4 + row] = row == 0 ? c[0].y : row == 1 ? c[1].y : c[2].y;
-        out.m[2 * 4 + row] = row == 0 ? c[0].z : row == 1 ? c[1].z : c[2].z;
+        out.m[0 * 4 + row] = c[row].x;
+        out.m[1 * 4 + row] = c[row].y;
+        out.m[2 * 4 + row] = c[row].z;
         out.m[3 * 4 + row] = -Vector3::Dot(c[row], p);
     }
     out.m[3] = out.m[7] = out.m[11] = 0;

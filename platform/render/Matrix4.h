@@ -9,7 +9,6 @@ namespace zapper {
 struct Matrix4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-    static Matrix4 Identity() { return {}; }
     // Translation × rotation × scale: the engine's placement of an object
     // (Transform::TransformPoint applies the same three in that order).
     static Matrix4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
@@ -21,7 +20,6 @@ struct Matrix4 {
 
     Matrix4 operator*(const Matrix4& o) const;
     Vector3 MultiplyPoint(Vector3 p) const;  // with the divide by w
-    float at(int row, int col) const { return m[col * 4 + row]; }
 };
 
 // The upper 3 × 3 of a placement's inverse transpose, column-major: turns

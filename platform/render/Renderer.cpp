@@ -31,22 +31,10 @@ void RemoveFrom(std::vector<Ref<T>>& list, T& item) {
             return;
         }
 }
-
-// The main camera without building a list: the first object tagged
-// "MainCamera" almost always carries it.
-Camera* MainCamera(World& world) {
-    if (GameObject* o = world.FindWithTag("MainCamera"))
-        if (Camera* c = o->GetComponent<Camera>(); c && c->enabled()) return c;
-    return Camera::main();
-}
 }  // namespace
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
 Renderer::~Renderer() = default;
-
-Renderer* Renderer::Of(World& world) {
-    return world.GetModule<Renderer>();
-}
 
 void Renderer::Add(MeshRenderer& r) {
     AddOnce(renderers_, r);
@@ -145,7 +133,7 @@ void Renderer::EndFrame(World& world) {
     RenderFrame frame;
     frame.width = Screen::width();
     frame.height = Screen::height();
-    Camera* camera = MainCamera(world);
+    Camera* camera = Camera::main();
     if (camera) {
         const Transform& ct = camera->transform();
         Matrix4 view = Matrix4::View(ct.position(), ct.rotation());
@@ -168,7 +156,6 @@ void Renderer::EndFrame(World& world) {
     for (const Sorted& s : transparent_) backend_->DrawMesh(items_[size_t(s.index)]);
     if (const DrawList2D* list = world.GetModule<DrawList2D>()) backend_->DrawScreen(*list);
     backend_->EndFrame();
-    lastItemCount_ = int(items_.size());
 }
 
 }  // namespace zapper

@@ -32,15 +32,9 @@ class Renderer final : public EngineModule {
     explicit Renderer(std::unique_ptr<RenderBackend> backend);
     ~Renderer() override;
 
-    // The world's renderer, or null when it has none (plain headless runs).
-    static Renderer* Of(World& world);
-
     void EndFrame(World& world) override;
 
-    RenderBackend& backend() { return *backend_; }
     const RenderStats& stats() const { return backend_->stats(); }
-    // Mesh items drawn in the last frame (opaque and transparent).
-    int lastItemCount() const { return lastItemCount_; }
 
     // Called by the components as they are enabled and disabled.
     void Add(MeshRenderer& r);
@@ -65,7 +59,6 @@ class Renderer final : public EngineModule {
     std::vector<Ref<Text3D>> texts_;
     std::vector<MeshDraw> items_;
     std::vector<Sorted> transparent_;
-    int lastItemCount_ = 0;
 };
 
 }  // namespace zapper

@@ -63,7 +63,6 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
 }  // namespace
 
 struct Font::Impl {
-    std::string path;
     std::vector<unsigned char> bytes;
     stbtt_fontinfo info{};
     float emScale = 0;  // font units -> pixels at kBakeEm
@@ -132,7 +131,6 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->path = path;
     impl->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const unsigned char* data = impl->bytes.data();
     int offset = impl->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
