@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/Math.h"
+
 namespace zapper::levels {
 
 namespace {
@@ -23,7 +25,6 @@ Json Vec(double x, double y, double z) {
 // The room's half width and the doorway's half width, in tenths.
 constexpr int kHalfWidth = 150, kHalfDoor = 20;
 constexpr int kMarkerStep = 150;  // hundredths between two path dashes
-constexpr double kDegreesPerRadian = 57.29577951308232;
 
 Json Piece(const char* templ, const std::string& name, Json position, Json scale) {
     return {{"template", templ}, {"name", name}, {"position", position}, {"scale", scale}};
@@ -95,8 +96,9 @@ Json PathMarkers(const std::vector<WaypointPlan>& path) {
         const int64_t dx = path[i].x * 10 - x0, dz = path[i].z * 10 - z0;
         const int64_t length = SquareRoot(dx * dx + dz * dz);
         if (length == 0) continue;
-        const long yaw =
-            dx == 0 ? 0 : std::lround(std::atan2(double(-dx), double(-dz)) * kDegreesPerRadian);
+        // The game's own arc tangent: the C libraries of the desktop and
+        // browser builds differ in its last bits, and a level must not.
+        const long yaw = dx == 0 ? 0 : std::lround(Mathf::Heading(float(-dx), float(-dz)));
         int64_t s = kMarkerStep - sinceLast;
         for (; s <= length; s += kMarkerStep) {
             Json m = {{"template", "PathMarker"},
