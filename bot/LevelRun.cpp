@@ -8,7 +8,6 @@
 #include "core/LevelData.h"
 #include "core/PlayerData.h"
 #include "core/SystemControll.h"
-#include "enemies/Boss.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyController.h"
 #include "levels/LevelGenerator.h"
@@ -29,20 +28,6 @@ namespace zapper {
 namespace {
 
 constexpr double kFrameTime = 1.0 / 60.0;
-
-const char* KindName(TypeEnemy k) {
-    switch (k) {
-        case TypeEnemy::Fly:
-            return "Fly";
-        case TypeEnemy::Speaker:
-            return "Speaker";
-        case TypeEnemy::Summon:
-            return "Summon";
-        case TypeEnemy::Ground:
-            break;
-    }
-    return "Ground";
-}
 
 void WriteSaves(int level) {
     SystemControll::SaveLevel(LevelData("Level " + std::to_string(level), false));
@@ -215,8 +200,10 @@ RunResult LevelRun::Finish() {
                 best = d;
             }
         }
-        result.cause = std::string("caught by a ") +
-                       (nearest ? KindName(nearest->typeEnemy) : "hostile") + " robot";
+        result.cause =
+            std::string("caught by a ") +
+            (nearest ? EnumNames<TypeEnemy>::names[size_t(nearest->typeEnemy)] : "hostile") +
+            " robot";
     } else {
         result.cause = "out of time";
     }
