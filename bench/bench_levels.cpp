@@ -77,7 +77,7 @@ void BM_SteadyFrame(benchmark::State& state) {
     }
     const double frames = double(state.iterations());
     state.counters["allocs_per_frame"] = double(AllocationsMade() - before) / frames;
-    // The level's timed auto-save writes a file: those frames allocate.
+    // None once warm, the timed auto-save's frames included; any are shown.
     state.counters["allocating_frames"] = allocating;
 }
 BENCHMARK(BM_SteadyFrame)

@@ -25,19 +25,14 @@
 #include <vector>
 
 #include "core/LevelConfig.h"
-#if __has_include("core/SaveDecoder.h")
 #include "core/SaveDecoder.h"
-#endif
 #include "core/SaveRecords.h"
 #include "core/SystemControll.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/save/DataDirectory.h"
 #include "platform/save/NrbfReader.h"
-#if __has_include("platform/save/SaveWriter.h")
 #include "platform/save/SaveWriter.h"
-#define ZAPPER_SAVE_WRITER 1
-#endif
 
 namespace zapper {
 namespace {
@@ -108,21 +103,14 @@ void AutoSaveFrames(benchmark::State& state) {
             }
             // The plain write and sync in the same run, between two saves.
             state.PauseTiming();
-#ifdef ZAPPER_SAVE_WRITER
             SystemControll::Flush();
-#endif
             plain.push_back(
                 PlainWriteSyncOnce(folder.path() / "plain", *EncodeSave(LevelData(config))));
             state.ResumeTiming();
         }
-#ifdef ZAPPER_SAVE_WRITER
         SystemControll::Flush();
         const SaveWriter::Stats stats = SaveWriter::Of(world).stats();
         const double save = stats.files ? Seconds(stats.busy) / double(stats.files) : 0;
-#else
-        // Written on the frame: the save is the worst frame less an average one.
-        const double save = worstFrame - frameTime / frames;
-#endif
         double plainMean = 0;
         for (double p : plain) plainMean += p;
         plainMean /= double(plain.size());
@@ -183,12 +171,7 @@ void LoadPlayer(benchmark::State& state) {
 void ParsePlayer(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes = PlayerBytes(state);
     for (auto _ : state) {
-#if __has_include("core/SaveDecoder.h")
         std::optional<SaveRecord> record = DecodeSave(bytes);
-#else
-        std::optional<nrbf::Value> root = nrbf::Read(bytes);
-        std::optional<SaveRecord> record = root ? SaveRecordFromNrbf(*root) : std::nullopt;
-#endif
         if (!record) state.SkipWithError("parse failed");
         benchmark::DoNotOptimize(record);
     }

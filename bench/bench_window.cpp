@@ -206,7 +206,7 @@ void BM_LevelOneFrame(benchmark::State& state) {
     std::vector<double> times;
     times.reserve(size_t(state.max_iterations));
     uint64_t allocations = 0;
-    int framesAllocating = 0;  // the level's periodic auto-save writes a save
+    int framesAllocating = 0;  // none once warm, the auto-save frames included; shown if any
     double drawCalls = 0, stateChanges = 0;
     int frame = 0;
     for (auto _ : state) {
