@@ -47,7 +47,6 @@ class FrontEnd {
 
     World& world() { return *world_; }
     Window& window() { return *window_; }
-    GlRenderBackend& gl() { return *gl_; }
     Renderer& renderer() { return *renderer_; }
     int frames() const { return frames_; }
 

@@ -69,8 +69,7 @@ int RunScreenshot(const Options& given) {
         options.dataDir = throwaway.path.string();
     }
     std::string error;
-    bool windowFailed = false;
-    auto game = FrontEnd::Start(options, FrontEnd::Mode::Offscreen, error, &windowFailed);
+    auto game = FrontEnd::Start(options, FrontEnd::Mode::Offscreen, error);
     if (!game) {
         std::fprintf(stderr, "zapper: cannot render the screenshot: %s\n", error.c_str());
         return 1;

@@ -74,8 +74,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     if (const GLubyte* r = glGetString(GL_RENDERER))
         w->renderer_ = reinterpret_cast<const char*>(r);
     // Adaptive vsync first, then plain; without either the front end paces alone.
-    w->vsync_ = o.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
-    if (!w->vsync_) SDL_GL_SetSwapInterval(0);
+    const bool vsync =
+        o.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+    if (!vsync) SDL_GL_SetSwapInterval(0);
     return w;
 }
 

@@ -37,7 +37,6 @@ class Window {
     // The drawable area in pixels, and the window in points.
     void DrawableSize(int& width, int& height) const;
     void WindowSize(int& width, int& height) const;
-    bool vsync() const { return vsync_; }
     const std::string& rendererName() const { return renderer_; }
 
     void Present();
@@ -51,7 +50,6 @@ class Window {
     Window() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
-    bool vsync_ = false;
     std::string renderer_;
     std::chrono::steady_clock::time_point firstPresent_{};
 };

@@ -12,7 +12,7 @@
 //   a build without threads), which touches nothing but its own database
 //   connection; its status is handed to the main thread and the request's
 //   handler runs there, at the start of a later frame (DeliverCompletions,
-//   called by the analytics module).
+//   called by the ad module each frame).
 #include <functional>
 #include <optional>
 #include <string>
