@@ -55,13 +55,6 @@ Bot::Bot(BotInput& input, uint64_t seed, bool policy, bool goOn)
     scan_.reserve(64);
 }
 
-uint64_t Bot::NextRandom() {
-    uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
 namespace {
 
 GameObject* CanvasElement(const char* path) {
@@ -144,7 +137,7 @@ void Bot::Step() {
         sceneName_ = scene;
         played_ = false;
         wait_ = 0;
-        playAt_ = int(frame_) + 40 + int(NextRandom() % 24);
+        playAt_ = int(frame_) + 40 + int(rng_.Next() % 24);
         pending_.clear();
         aimedAt_ = {};
     }
@@ -268,8 +261,8 @@ void Bot::AimAt(GameObject& robot, CameraLook& look, RayBehavior& beam) {
     Vector2 from;
     bool free = false;
     for (int tries = 0; tries < 8 && !free; ++tries) {
-        const float jitterX = float(int(NextRandom() % 161) - 80);
-        const float jitterY = float(int(NextRandom() % 121) - 60) * float(tries) / 4;
+        const float jitterX = float(int(rng_.Next() % 161) - 80);
+        const float jitterY = float(int(rng_.Next() % 121) - 60) * float(tries) / 4;
         from = {std::clamp(w / 2 - dx / 2 + jitterX, 0.05f * w, 0.95f * w),
                 std::clamp(0.66f * h - dy / 2 + jitterY, 0.52f * h, 0.85f * h)};
         free = FreeForTheWorld(from);
@@ -278,7 +271,7 @@ void Bot::AimAt(GameObject& robot, CameraLook& look, RayBehavior& beam) {
         wait_ = 5;
         return;
     }
-    const int frames = 6 + int(NextRandom() % 4);
+    const int frames = 6 + int(rng_.Next() % 4);
     input_.Drag(from, from + Vector2{dx, dy}, frames);
     // The drag's frames, then a physics step for the beam to look again.
     wait_ = frames + 4;

@@ -19,6 +19,7 @@
 
 #include "bot/BotInput.h"
 #include "bot/PowerPolicy.h"
+#include "levels/LevelRandom.h"
 #include "platform/core/Handle.h"
 
 namespace zapper {
@@ -64,10 +65,9 @@ class Bot {
     void AimAt(GameObject& robot, CameraLook& look, RayBehavior& beam);
     // `recruit`: the channel switch or nothing, to win the robot over.
     bool TapPower(GameObject& robot, bool bossLevel, bool recruit);
-    uint64_t NextRandom();
 
     BotInput& input_;
-    uint64_t rng_;
+    levels::LevelRandom rng_;
     bool policy_;
     bool goOn_;
     bool played_ = false;

@@ -1,7 +1,7 @@
 #pragma once
-// The generator's own random numbers: SplitMix64, all in integers, seeded
-// from the level number, so a level comes out the same on every machine and
-// never touches the game's run-time generator.
+// SplitMix64, all in integers: the level generator's random numbers (seeded
+// from the level number) and the bot's (from its seed), the same on every
+// machine, and never the game's run-time generator.
 #include <cstdint>
 
 namespace zapper::levels {
