@@ -4,6 +4,7 @@
 #include <string>
 
 #include "levels/LevelScenery.h"
+#include "levels/LevelUnits.h"
 #include "platform/core/Content.h"
 
 namespace zapper::levels {
@@ -22,18 +23,6 @@ std::optional<int> LevelNumber(std::string_view sceneName) {
 }
 
 namespace {
-
-// Tenths and hundredths become JSON numbers by one correctly rounded
-// division, the same on every machine.
-double Tenths(int v) {
-    return v / 10.0;
-}
-double Hundredths(int v) {
-    return v / 100.0;
-}
-Json Vec(double x, double y, double z) {
-    return Json::array({x, y, z});
-}
 
 Json Named(const char* templ, const std::string& name) {
     Json o = Json::object();

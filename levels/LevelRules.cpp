@@ -5,6 +5,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "levels/LevelUnits.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Fields.h"
 
@@ -13,11 +14,7 @@ namespace zapper::levels {
 int Span::At(int level, int from, int to) const {
     if (level <= from) return first;
     if (level >= to) return last;
-    // Rounded half away from zero, in integers: the same on every machine.
-    const long num = long(last - first) * (level - from);
-    const long den = to - from;
-    const long q = (2 * num + (num >= 0 ? den : -den)) / (2 * den);
-    return first + int(q);
+    return first + int(Nearest(int64_t(last - first) * (level - from), to - from));
 }
 
 const Band& LevelRules::BandFor(int level) const {

@@ -4,23 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "levels/LevelUnits.h"
 #include "platform/core/Math.h"
 
 namespace zapper::levels {
 
 namespace {
-
-// Sizes and places are whole tenths or hundredths, turned into JSON numbers
-// by one correctly rounded division, the same on every machine.
-double Tenths(int64_t v) {
-    return double(v) / 10.0;
-}
-double Hundredths(int64_t v) {
-    return double(v) / 100.0;
-}
-Json Vec(double x, double y, double z) {
-    return Json::array({x, y, z});
-}
 
 // The room's half width and the doorway's half width, in tenths.
 constexpr int kHalfWidth = 150, kHalfDoor = 20;
@@ -79,11 +68,6 @@ int64_t SquareRoot(int64_t n) {
     while (r > 0 && r * r > n) --r;
     while ((r + 1) * (r + 1) <= n) ++r;
     return r;
-}
-
-// num / den to the nearest whole number, halves away from zero.
-int64_t Nearest(int64_t num, int64_t den) {
-    return (2 * num + (num >= 0 ? den : -den)) / (2 * den);
 }
 
 // A dash every 1.5 units along the path, in hundredths along each leg,
