@@ -57,32 +57,19 @@ void ADS::Start() {
     Attribution::SetHost("", s.attributionHost);
     AdService* ads = Ads::Service();
     if (!ads) return;  // the ads are off: nothing is ever ready
-    Ref<ADS> self(*this);
-    AdSubscription id =
-        ads->Subscribe(AdEventKind::Initialized, AdEventForm::Detailed, [self](const AdEvent&) {
-            if (ADS* a = self.Get()) a->OnSdkInitialized();
-        });
-    if (id) subscriptions_.push_back(id);
+    subscriptions_.Add(*this, AdEventKind::Initialized, AdEventForm::Detailed,
+                       &ADS::OnSdkInitialized);
     ads->SetSdkKey(s.sdkKey);
     ads->SetUserId("USER_ID");
     ads->Initialize();
 }
 
 void ADS::OnDestroy() {
-    if (AdService* ads = Ads::Service())
-        for (AdSubscription id : subscriptions_) ads->Unsubscribe(id);
-    subscriptions_.clear();
+    subscriptions_.Clear();
 }
 
 void ADS::Subscribe(AdEventKind kind, void (ADS::*handler)(const AdEvent&)) {
-    AdService* ads = Ads::Service();
-    if (!ads) return;
-    Ref<ADS> self(*this);
-    AdSubscription id =
-        ads->Subscribe(kind, AdEventForm::Detailed, [self, handler](const AdEvent& e) {
-            if (ADS* a = self.Get()) (a->*handler)(e);
-        });
-    if (id) subscriptions_.push_back(id);
+    subscriptions_.Add(*this, kind, AdEventForm::Detailed, handler);
 }
 
 void ADS::OnSdkInitialized() {

@@ -19,6 +19,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/services/AdService.h"
+#include "platform/services/AdSubscriptions.h"
 
 namespace zapper {
 
@@ -96,7 +97,7 @@ class ADS : public Component {
 
     void Subscribe(AdEventKind kind, void (ADS::*handler)(const AdEvent&));
 
-    std::vector<AdSubscription> subscriptions_;
+    AdSubscriptions subscriptions_;
     bool formatsSubscribed_ = false;
 };
 

@@ -28,13 +28,7 @@ void ApplovinManager::DebugLog(std::string_view text) const {
 
 void ApplovinManager::Subscribe(AdEventKind kind, AdEventForm form,
                                 void (ApplovinManager::*handler)(const AdEvent&)) {
-    AdService* ads = Ads::Service();
-    if (!ads) return;
-    Ref<ApplovinManager> self(*this);
-    AdSubscription id = ads->Subscribe(kind, form, [self, handler](const AdEvent& e) {
-        if (ApplovinManager* m = self.Get()) (m->*handler)(e);
-    });
-    if (id) subscriptions_.push_back(id);
+    subscriptions_.Add(*this, kind, form, handler);
 }
 
 void ApplovinManager::Start() {
@@ -42,21 +36,15 @@ void ApplovinManager::Start() {
 }
 
 void ApplovinManager::OnDestroy() {
-    if (AdService* ads = Ads::Service())
-        for (AdSubscription id : subscriptions_) ads->Unsubscribe(id);
-    subscriptions_.clear();
+    subscriptions_.Clear();
 }
 
 void ApplovinManager::InitializeAppLovin() {
     MAX_Initialized = true;
     AdService* ads = Ads::Service();
     if (!ads) return;  // the ads are off: nothing will ever be ready
-    Ref<ApplovinManager> self(*this);
-    AdSubscription id =
-        ads->Subscribe(AdEventKind::Initialized, AdEventForm::Compact, [self](const AdEvent&) {
-            if (ApplovinManager* m = self.Get()) m->OnSdkInitialized();
-        });
-    if (id) subscriptions_.push_back(id);
+    subscriptions_.Add(*this, AdEventKind::Initialized, AdEventForm::Compact,
+                       &ApplovinManager::OnSdkInitialized);
     ads->SetSdkKey(MAX_SdkKey);
     for (AdEventKind kind : {AdEventKind::InterstitialRevenuePaid, AdEventKind::RewardedRevenuePaid,
                              AdEventKind::BannerRevenuePaid, AdEventKind::MRecRevenuePaid})

@@ -17,6 +17,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/services/AdService.h"
+#include "platform/services/AdSubscriptions.h"
 
 namespace zapper {
 
@@ -93,7 +94,7 @@ class ApplovinManager : public Component {
     void AnswerRewarded(bool earned);
 
     static float lastTimeShowAds_;
-    std::vector<AdSubscription> subscriptions_;
+    AdSubscriptions subscriptions_;
     bool formatsSubscribed_ = false;
 };
 

@@ -21,20 +21,11 @@ ZAPPER_BUTTON_HANDLER(Interstitial, GoToNextScene);
 Interstitial::Interstitial() : adUnitId(AdConfig::Current().interstitialAdUnitId) {}
 
 void Interstitial::Subscribe(AdEventKind kind, void (Interstitial::*handler)(const AdEvent&)) {
-    AdService* ads = Ads::Service();
-    if (!ads) return;
-    Ref<Interstitial> self(*this);
-    AdSubscription id =
-        ads->Subscribe(kind, AdEventForm::Detailed, [self, handler](const AdEvent& e) {
-            if (Interstitial* c = self.Get()) (c->*handler)(e);
-        });
-    if (id) subscriptions_.push_back(id);
+    subscriptions_.Add(*this, kind, AdEventForm::Detailed, handler);
 }
 
 void Interstitial::OnDestroy() {
-    if (AdService* ads = Ads::Service())
-        for (AdSubscription id : subscriptions_) ads->Unsubscribe(id);
-    subscriptions_.clear();
+    subscriptions_.Clear();
 }
 
 void Interstitial::InitializeInterstitialAds() {

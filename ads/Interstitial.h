@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/services/AdService.h"
+#include "platform/services/AdSubscriptions.h"
 
 namespace zapper {
 
@@ -40,7 +41,7 @@ class Interstitial : public Component {
     void OnInterstitialAdFailedToDisplayEvent(const AdEvent& e);
     void Subscribe(AdEventKind kind, void (Interstitial::*handler)(const AdEvent&));
 
-    std::vector<AdSubscription> subscriptions_;
+    AdSubscriptions subscriptions_;
 };
 
 }  // namespace zapper

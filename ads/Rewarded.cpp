@@ -16,20 +16,11 @@ ZAPPER_BUTTON_HANDLER(Rewarded, ShowRewardedAd);
 Rewarded::Rewarded() : adUnitId(AdConfig::Current().rewardedAdUnitId) {}
 
 void Rewarded::Subscribe(AdEventKind kind, void (Rewarded::*handler)(const AdEvent&)) {
-    AdService* ads = Ads::Service();
-    if (!ads) return;
-    Ref<Rewarded> self(*this);
-    AdSubscription id =
-        ads->Subscribe(kind, AdEventForm::Detailed, [self, handler](const AdEvent& e) {
-            if (Rewarded* c = self.Get()) (c->*handler)(e);
-        });
-    if (id) subscriptions_.push_back(id);
+    subscriptions_.Add(*this, kind, AdEventForm::Detailed, handler);
 }
 
 void Rewarded::OnDestroy() {
-    if (AdService* ads = Ads::Service())
-        for (AdSubscription id : subscriptions_) ads->Unsubscribe(id);
-    subscriptions_.clear();
+    subscriptions_.Clear();
 }
 
 void Rewarded::InitializeRewardedAds() {

@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/services/AdService.h"
+#include "platform/services/AdSubscriptions.h"
 
 namespace zapper {
 
@@ -39,7 +40,7 @@ class Rewarded : public Component {
     void OnRewardedAdReceivedRewardEvent(const AdEvent& e);
     void Subscribe(AdEventKind kind, void (Rewarded::*handler)(const AdEvent&));
 
-    std::vector<AdSubscription> subscriptions_;
+    AdSubscriptions subscriptions_;
 };
 
 }  // namespace zapper
