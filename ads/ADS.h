@@ -14,7 +14,6 @@
 // when its scene goes, so the ADS of the scene on screen is the only one
 // that hears the service. The recorded button names outlive the scenes.
 #include <string>
-#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"

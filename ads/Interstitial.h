@@ -5,7 +5,6 @@
 // component) moves the game on: a replay when the last pressed element was
 // "RetryBtn", else the next level. Unsubscribed when it goes.
 #include <string>
-#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"

@@ -4,7 +4,6 @@
 // close and every failed rewarded load (from whichever component) moves the
 // game one level on; nothing is unlocked. Unsubscribed when it goes.
 #include <string>
-#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
