@@ -33,14 +33,6 @@ namespace {
 constexpr int kLastNumberedLevel = 215;  // levels above it go on at random
 constexpr int kRandomLevelMin = 24;
 constexpr int kRandomLevelEnd = 200;  // exclusive
-
-void GoToLevel(const std::string& name) {
-    if (LevelConfig* levels = LevelConfig::intance.Get()) {
-        levels->GoToLevel(name);
-        return;
-    }
-    Log::Info("ADS: no level configuration; \"" + name + "\" is not loaded");
-}
 }  // namespace
 
 ADS::ADS() {
@@ -281,7 +273,7 @@ void ADS::ShowRewardedAdGetSkinBtn(int skinIndex) {
 
 void ADS::IntersitialAdEvent() {
     if (interstitialBtnName == "RetryBtn") {
-        GoToLevel(SceneManager::ActiveSceneName());
+        LevelConfig::GoToLevelIfAny(SceneManager::ActiveSceneName(), "ADS");
         Log::Info("Retry Level");
     } else if (interstitialBtnName == "NextBtn") {
         GoToNextLevel();
@@ -315,7 +307,7 @@ void ADS::GoToNextLevel() {
         ++GameManager::levelIndex;
     else
         GameManager::levelIndex = Random::Range(kRandomLevelMin, kRandomLevelEnd);
-    GoToLevel("Level " + std::to_string(GameManager::levelIndex));
+    LevelConfig::GoToLevelIfAny("Level " + std::to_string(GameManager::levelIndex), "ADS");
 }
 
 }  // namespace zapper

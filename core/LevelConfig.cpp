@@ -127,6 +127,15 @@ void LevelConfig::SaveLevel() {
     SystemControll::SaveLevel(*this);
 }
 
+void LevelConfig::GoToLevelIfAny(std::string_view name, std::string_view who) {
+    if (LevelConfig* levels = intance.Get()) {
+        levels->GoToLevel(name);
+        return;
+    }
+    Log::Info(std::string(who) + ": no level configuration; \"" + std::string(name) +
+              "\" is not loaded");
+}
+
 void LevelConfig::GoToLevel(std::string_view name) const {
     // A scene change is a moment the player already waits through: the saves
     // still on their way are on the disk before the next level starts.

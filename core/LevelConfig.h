@@ -40,6 +40,10 @@ class LevelConfig : public Component {
     // start-game event at once, on the hub of the scene still active. Uses
     // nothing of this object's state.
     void GoToLevel(std::string_view name) const;
+    // GoToLevel on the level configuration when there is one; without one,
+    // an information line "<who>: no level configuration; "<name>" is not
+    // loaded", and nothing changes.
+    static void GoToLevelIfAny(std::string_view name, std::string_view who);
 
     void Awake() override;
     // The automatic save, and a save on the first frame of every level

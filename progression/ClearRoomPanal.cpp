@@ -8,8 +8,8 @@
 #include "core/SoundPlayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/services/Analytics.h"
 #include "platform/render/Screen.h"
+#include "platform/services/Analytics.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/ButtonHandlers.h"
 #include "platform/ui/Canvas.h"
@@ -100,12 +100,8 @@ void ClearRoomPanal::OnEnable() {
 
 void ClearRoomPanal::GoToNextLevel() {
     ++GameManager::levelIndex;
-    const std::string name = "Level " + std::to_string(GameManager::levelIndex);
-    if (LevelConfig* levels = LevelConfig::intance.Get()) {
-        levels->GoToLevel(name);
-        return;
-    }
-    Log::Info("ClearRoomPanal: no level configuration; \"" + name + "\" is not loaded");
+    LevelConfig::GoToLevelIfAny("Level " + std::to_string(GameManager::levelIndex),
+                                "ClearRoomPanal");
 }
 
 void ClearRoomPanal::ShowUnlockButtonSkill() {

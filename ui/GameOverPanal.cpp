@@ -32,14 +32,6 @@ void Place(const Ref<GameObject>& element, Vector3 at) {
     if (GameObject* o = element.Get()) o->transform().SetLocalPosition(at);
 }
 
-void GoToLevel(const std::string& name) {
-    if (LevelConfig* levels = LevelConfig::intance.Get()) {
-        levels->GoToLevel(name);
-        return;
-    }
-    Log::Info("GameOverPanal: no level configuration; \"" + name + "\" is not loaded");
-}
-
 }  // namespace
 
 void GameOverPanal::OnEnable() {
@@ -65,12 +57,13 @@ void GameOverPanal::OnEnable() {
 
 void GameOverPanal::RetryLevel() {
     if (GameManager::levelIndex > 1) return;
-    GoToLevel(SceneManager::ActiveSceneName());
+    LevelConfig::GoToLevelIfAny(SceneManager::ActiveSceneName(), "GameOverPanal");
 }
 
 void GameOverPanal::SkipLevel() {
     ++GameManager::levelIndex;
-    GoToLevel("Level " + std::to_string(GameManager::levelIndex));
+    LevelConfig::GoToLevelIfAny("Level " + std::to_string(GameManager::levelIndex),
+                                "GameOverPanal");
 }
 
 }  // namespace zapper
