@@ -6,7 +6,6 @@
 #include "core/GameManager.h"
 #include "core/LevelConfig.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Screen.h"
 #include "platform/tween/Tween.h"
