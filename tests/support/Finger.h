@@ -21,6 +21,24 @@
 
 namespace zapper::testing {
 
+// The drag, in pixels, that turns the view so that the beam, which leaves the
+// remote's tip along the view's forward axis, runs through `point`. The tip
+// swings with the view, so the turn is solved for the tip where it will be.
+inline Vector2 AimDrag(Vector3 point, const CameraLook& look, const RayBehavior& beam) {
+    const Transform& view = look.transform();
+    const Vector3 tipInView = view.InverseTransformPoint(beam.remotePos->transform().position());
+    float yaw = look.yaw, pitch = look.pitch;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 tip = view.position() + Quaternion::Euler(pitch, yaw, 0) * tipInView;
+        const Vector3 dir = (point - tip).Normalized();
+        yaw = Mathf::Heading(dir.x, dir.z);
+        pitch = -std::asin(dir.y) * Mathf::Rad2Deg;
+    }
+    // Degrees per pixel of drag: the raw axis (pixels × 0.1) × sensitivity.
+    const float perPixel = Input::kPixelsToAxis * look.sensitivity;
+    return {Mathf::DeltaAngle(look.yaw, yaw) / perPixel, -(pitch - look.pitch) / perPixel};
+}
+
 class Finger {
   public:
     static constexpr double kFrame = 1.0 / 60;
@@ -74,23 +92,10 @@ class Finger {
         Frames(1);
     }
 
-    // Turns the view so that the beam, which leaves the remote's tip along
-    // the view's forward axis, runs through `point`. The tip swings with the
-    // view, so the turn is solved for the tip where it will be.
+    // Turns the view so that the beam runs through `point`.
     void AimAt(Vector3 point, const CameraLook& look, const RayBehavior& beam) {
-        const Transform& view = look.transform();
-        const Vector3 tipInView =
-            view.InverseTransformPoint(beam.remotePos->transform().position());
-        float yaw = look.yaw, pitch = look.pitch;
-        for (int i = 0; i < 8; ++i) {
-            const Vector3 tip = view.position() + Quaternion::Euler(pitch, yaw, 0) * tipInView;
-            const Vector3 dir = (point - tip).Normalized();
-            yaw = Mathf::Heading(dir.x, dir.z);
-            pitch = -std::asin(dir.y) * Mathf::Rad2Deg;
-        }
-        // Degrees per pixel of drag: the raw axis (pixels × 0.1) × sensitivity.
-        const float perPixel = Input::kPixelsToAxis * look.sensitivity;
-        Drag(Mathf::DeltaAngle(look.yaw, yaw) / perPixel, -(pitch - look.pitch) / perPixel);
+        const Vector2 drag = AimDrag(point, look, beam);
+        Drag(drag.x, drag.y);
     }
 
   private:
