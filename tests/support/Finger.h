@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "enemies/Enemy.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
@@ -20,6 +22,14 @@
 #include "player/RayBehavior.h"
 
 namespace zapper::testing {
+
+// The robots of `room` still in the fight: one taken out is tagged otherwise.
+inline std::vector<Ref<GameObject>> HostileRobotsOf(int room) {
+    std::vector<Ref<GameObject>> out;
+    for (GameObject* o : World::Current().FindAllWithTag("Enemy"))
+        if (Enemy* e = o->GetComponent<Enemy>(); e && e->roomId == room) out.emplace_back(o);
+    return out;
+}
 
 // The drag, in pixels, that turns the view so that the beam, which leaves the
 // remote's tip along the view's forward axis, runs through `point`. The tip
