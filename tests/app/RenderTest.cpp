@@ -22,29 +22,12 @@
 namespace zapper {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using testing::Picture;
+using testing::Rgb;
 
 int Distance(Rgb a, Rgb b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
-
-class Picture {
-  public:
-    void Take(FrontEnd& game) { game.ReadPixels(width, height, rgba); }
-    // x, y in pixels from the bottom-left (as the camera projects them).
-    Rgb At(int x, int y) const {
-        x = std::clamp(x, 0, width - 1);
-        y = std::clamp(y, 0, height - 1);
-        const unsigned char* p = &rgba[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
-    Rgb At(Vector3 screen) const { return At(int(screen.x), int(screen.y)); }
-
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-};
 
 class LevelOnePicture : public ::testing::Test {
   protected:

@@ -13,13 +13,14 @@
 #include "enemies/TvNormal.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "player/CameraLook.h"
 #include "player/RayBehavior.h"
 #include "player/RemoteBehavior.h"
 #include "powers/Button.h"
+#include "tests/support/Finger.h"
+#include "tests/support/OffscreenGame.h"
 
 namespace zapper {
 namespace {
@@ -80,11 +81,8 @@ TEST(ZapByMouse, DraggingToAimAndClickingTheLaserZapsARobot) {
     GTEST_SKIP() << "needs an OpenGL context; node has no WebGL (the browser test draws)";
 #endif
     GameManager::isTesting = true;  // the pointer path of the look
-    Options o;
-    o.scene = "Level 1";
-    std::string error;
-    auto game = FrontEnd::Start(o, FrontEnd::Mode::Offscreen, error);
-    ASSERT_NE(game, nullptr) << error;
+    std::unique_ptr<FrontEnd> game;
+    ASSERT_NO_FATAL_FAILURE(testing::StartLevelOneOffscreen(game));
     World& world = game->world();
     Mouse mouse(*game);
     mouse.Frames(19);
@@ -109,18 +107,8 @@ TEST(ZapByMouse, DraggingToAimAndClickingTheLaserZapsARobot) {
 
     for (int attempt = 0; attempt < 3 && !(beam->isHit && beam->hitInfo.gameObject() == robot);
          ++attempt) {
-        // The beam leaves the remote's tip along the view's forward axis.
-        const Transform& view = look->transform();
-        Vector3 tipInView = view.InverseTransformPoint(beam->remotePos->transform().position());
-        float yaw = look->yaw, pitch = look->pitch;
-        for (int i = 0; i < 8; ++i) {
-            Vector3 tip = view.position() + Quaternion::Euler(pitch, yaw, 0) * tipInView;
-            Vector3 dir = (robot->transform().position() - tip).Normalized();
-            yaw = Mathf::Heading(dir.x, dir.z);
-            pitch = -std::asin(dir.y) * Mathf::Rad2Deg;
-        }
-        const float perPixel = Input::kPixelsToAxis * look->sensitivity;
-        mouse.Drag(Mathf::DeltaAngle(look->yaw, yaw) / perPixel, -(pitch - look->pitch) / perPixel);
+        const Vector2 drag = testing::AimDrag(robot->transform().position(), *look, *beam);
+        mouse.Drag(drag.x, drag.y);
     }
     ASSERT_TRUE(beam->isHit);
     ASSERT_EQ(beam->hitInfo.gameObject(), robot);

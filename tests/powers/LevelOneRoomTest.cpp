@@ -2,7 +2,8 @@
 // drags to aim the beam at each hostile robot of the first room and taps a
 // power that takes it out of the fight, and the walk carries the player on
 // into room 2. The only calls made by hand are the ones the start panel's
-// Play button makes (it has no canvas to be tapped on yet).
+// Play button makes: this world has no UI module, so the canvas of the level
+// is not there to be tapped on.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,6 +32,7 @@ namespace zapper {
 namespace {
 
 using testing::Finger;
+using testing::HostileRobotsOf;
 constexpr double kFrame = Finger::kFrame;
 
 class LevelOneRoomTest : public ::testing::Test {
@@ -59,13 +61,6 @@ class LevelOneRoomTest : public ::testing::Test {
         }
         VibrationInput::EnableVibratInButton();
         world.RunFrames(1, kFrame);
-    }
-
-    static std::vector<Ref<GameObject>> HostileRobotsOf(int room) {
-        std::vector<Ref<GameObject>> out;
-        for (GameObject* o : World::Current().FindAllWithTag("Enemy"))
-            if (o->GetComponent<Enemy>()->roomId == room) out.emplace_back(o);
-        return out;
     }
 
     World world;

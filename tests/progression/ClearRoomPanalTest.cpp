@@ -14,18 +14,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/PowerProcessUI.h"
+#include "tests/progression/ProgressionFixtures.h"
 #include "tests/ui/UiWorld.h"
 #include "ui/UiPictures.h"
 
 namespace zapper::testing {
 namespace {
-
-std::vector<PowerButton> Powers(std::vector<bool> open) {
-    std::vector<PowerButton> out;
-    for (int i = 0; i < 4; ++i)
-        out.push_back({i, "Skill_0" + std::to_string(i + 1), open[size_t(i)]});
-    return out;
-}
 
 class ClearRoomPanalTest : public UiTest {
   protected:
@@ -34,7 +28,8 @@ class ClearRoomPanalTest : public UiTest {
     }
     // Wins "Level n" with the given powers open (a fresh run of the app).
     void Win(int n, std::vector<bool> open) {
-        SystemControll::SavePlayer(PlayerData(Powers(open), std::vector<Skin>{{"Skin_00", true, 0}},
+        SystemControll::SavePlayer(PlayerData(Powers(open[0], open[1], open[2], open[3]),
+                                              std::vector<Skin>{{"Skin_00", true, 0}},
                                               {"Skin_00", true, 0}));
         StartLevel(n, CanvasScene({RosterObject()}));
         Press("Start/Play");

@@ -13,6 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "powers/Button.h"
 #include "tests/core/flow/FlowWorld.h"
+#include "tests/progression/ProgressionFixtures.h"
 
 namespace zapper::testing {
 namespace {
@@ -22,13 +23,6 @@ using Lines = std::vector<std::string>;
 
 Json BareScene() {
     return {{"objects", {{{"name", "Hub"}, {"components", {{{"type", "EventController"}}}}}}}};
-}
-
-std::vector<PowerButton> Powers(bool a, bool b, bool c, bool d) {
-    return {{0, "Skill_01", a}, {1, "Skill_02", b}, {2, "Skill_03", c}, {3, "Skill_04", d}};
-}
-std::vector<Skin> Skins(bool a, bool b, bool c, bool d) {
-    return {{"Skin_00", a, 0}, {"Skin_01", b, 1}, {"Skin_02", c, 2}, {"Skin_03", d, 3}};
 }
 
 class PlayerConfigTest : public FlowTest {

@@ -12,13 +12,10 @@
 #include "progression/ShoppingSystem.h"
 #include "progression/SkinButtonUI.h"
 #include "tests/core/flow/FlowWorld.h"
+#include "tests/progression/ProgressionFixtures.h"
 
 namespace zapper::testing {
 namespace {
-
-std::vector<Skin> Skins(bool a, bool b, bool c, bool d) {
-    return {{"Skin_00", a, 0}, {"Skin_01", b, 1}, {"Skin_02", c, 2}, {"Skin_03", d, 3}};
-}
 
 // A shop of four entries, each with a preview and a lock overlay (its
 // second child); entry 0 starts available, as the shop expects.

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "enemies/Enemy.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
@@ -20,6 +22,32 @@
 #include "player/RayBehavior.h"
 
 namespace zapper::testing {
+
+// The robots of `room` still in the fight: one taken out is tagged otherwise.
+inline std::vector<Ref<GameObject>> HostileRobotsOf(int room) {
+    std::vector<Ref<GameObject>> out;
+    for (GameObject* o : World::Current().FindAllWithTag("Enemy"))
+        if (Enemy* e = o->GetComponent<Enemy>(); e && e->roomId == room) out.emplace_back(o);
+    return out;
+}
+
+// The drag, in pixels, that turns the view so that the beam, which leaves the
+// remote's tip along the view's forward axis, runs through `point`. The tip
+// swings with the view, so the turn is solved for the tip where it will be.
+inline Vector2 AimDrag(Vector3 point, const CameraLook& look, const RayBehavior& beam) {
+    const Transform& view = look.transform();
+    const Vector3 tipInView = view.InverseTransformPoint(beam.remotePos->transform().position());
+    float yaw = look.yaw, pitch = look.pitch;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 tip = view.position() + Quaternion::Euler(pitch, yaw, 0) * tipInView;
+        const Vector3 dir = (point - tip).Normalized();
+        yaw = Mathf::Heading(dir.x, dir.z);
+        pitch = -std::asin(dir.y) * Mathf::Rad2Deg;
+    }
+    // Degrees per pixel of drag: the raw axis (pixels × 0.1) × sensitivity.
+    const float perPixel = Input::kPixelsToAxis * look.sensitivity;
+    return {Mathf::DeltaAngle(look.yaw, yaw) / perPixel, -(pitch - look.pitch) / perPixel};
+}
 
 class Finger {
   public:
@@ -74,23 +102,10 @@ class Finger {
         Frames(1);
     }
 
-    // Turns the view so that the beam, which leaves the remote's tip along
-    // the view's forward axis, runs through `point`. The tip swings with the
-    // view, so the turn is solved for the tip where it will be.
+    // Turns the view so that the beam runs through `point`.
     void AimAt(Vector3 point, const CameraLook& look, const RayBehavior& beam) {
-        const Transform& view = look.transform();
-        const Vector3 tipInView =
-            view.InverseTransformPoint(beam.remotePos->transform().position());
-        float yaw = look.yaw, pitch = look.pitch;
-        for (int i = 0; i < 8; ++i) {
-            const Vector3 tip = view.position() + Quaternion::Euler(pitch, yaw, 0) * tipInView;
-            const Vector3 dir = (point - tip).Normalized();
-            yaw = Mathf::Heading(dir.x, dir.z);
-            pitch = -std::asin(dir.y) * Mathf::Rad2Deg;
-        }
-        // Degrees per pixel of drag: the raw axis (pixels × 0.1) × sensitivity.
-        const float perPixel = Input::kPixelsToAxis * look.sensitivity;
-        Drag(Mathf::DeltaAngle(look.yaw, yaw) / perPixel, -(pitch - look.pitch) / perPixel);
+        const Vector2 drag = AimDrag(point, look, beam);
+        Drag(drag.x, drag.y);
     }
 
   private:

@@ -65,15 +65,6 @@ class PanelPicturesTest : public ::testing::TestWithParam<Shot> {
         return *game->world().FindByName("Canvas");
     }
 
-    struct Rgb {
-        int r, g, b;
-    };
-    Rgb Pixel(int x, int y) const {
-        x = std::clamp(x, 0, width - 1);
-        y = std::clamp(y, 0, height - 1);
-        const unsigned char* p = &rgba[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
     static void Corners(const GameObject& o, Vector2 out[4]) {
         const RectTransform* rect = o.GetComponent<RectTransform>();
         if (!rect) rect = o.GetComponentInParent<RectTransform>();
@@ -82,20 +73,20 @@ class PanelPicturesTest : public ::testing::TestWithParam<Shot> {
 
     TempFolder data;
     std::unique_ptr<FrontEnd> game;
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
+    Picture picture;
 };
 
 TEST_P(PanelPicturesTest, ButtonsAndTextsAreDrawnInsideTheScreen) {
     const Shot& shot = GetParam();
     shot.open(Canvas());
     Steps(90);
-    game->ReadPixels(width, height, rgba);
-    ASSERT_EQ(width, 540);
-    ASSERT_EQ(height, 960);
+    picture.Take(*game);
+    ASSERT_EQ(picture.width, 540);
+    ASSERT_EQ(picture.height, 960);
     if (const char* dir = std::getenv("ZAPPER_PANEL_PNG")) {
         std::string error;
-        WritePng(std::string(dir) + "/" + shot.name + ".png", width, height, rgba, error);
+        WritePng(std::string(dir) + "/" + shot.name + ".png", picture.width, picture.height,
+                 picture.rgba, error);
     }
 
     GameObject* root = Canvas().transform().Find(shot.panel)
@@ -116,8 +107,8 @@ TEST_P(PanelPicturesTest, ButtonsAndTextsAreDrawnInsideTheScreen) {
             ASSERT_NE(image, nullptr) << o->name();
             Corners(*o, q);
             for (const Vector2& p : q) {
-                EXPECT_TRUE(p.x >= -0.5f && p.x <= width + 0.5f && p.y >= -0.5f &&
-                            p.y <= height + 0.5f)
+                EXPECT_TRUE(p.x >= -0.5f && p.x <= picture.width + 0.5f && p.y >= -0.5f &&
+                            p.y <= picture.height + 0.5f)
                     << ObjectPathOf(o);
             }
             // Left of the caption, halfway up: the button's own colour, unless
@@ -125,7 +116,7 @@ TEST_P(PanelPicturesTest, ButtonsAndTextsAreDrawnInsideTheScreen) {
             const Vector2 sample{q[0].x + (q[2].x - q[0].x) * 0.1f, (q[0].y + q[2].y) * 0.5f};
             ++buttons;
             if (UIModule::Of(game->world()).Raycast(sample) != image) continue;
-            const Rgb seen = Pixel(int(sample.x), int(sample.y));
+            const Rgb seen = picture.At(int(sample.x), int(sample.y));
             const Color want = image->color;
             const int off = std::abs(seen.r - int(want.r * 255)) +
                             std::abs(seen.g - int(want.g * 255)) +
@@ -138,7 +129,7 @@ TEST_P(PanelPicturesTest, ButtonsAndTextsAreDrawnInsideTheScreen) {
             int bright = 0;
             for (int y = int(q[0].y); y < int(q[2].y); ++y)
                 for (int x = int(q[0].x); x < int(q[2].x); ++x) {
-                    const Rgb p = Pixel(x, y);
+                    const Rgb p = picture.At(x, y);
                     bright += p.r > 220 && p.g > 220 && p.b > 220;
                 }
             EXPECT_GT(bright, 10) << ObjectPathOf(o) << " \"" << text->text << "\"";

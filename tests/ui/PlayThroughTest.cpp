@@ -95,13 +95,6 @@ class PlayThroughTest : public ::testing::Test {
     }
     bool Up(const std::string& path) { return Element(path).activeInHierarchy(); }
 
-    static std::vector<Ref<GameObject>> HostileRobotsOf(int room) {
-        std::vector<Ref<GameObject>> out;
-        for (GameObject* o : World::Current().FindAllWithTag("Enemy"))
-            if (Enemy* e = o->GetComponent<Enemy>(); e && e->roomId == room) out.emplace_back(o);
-        return out;
-    }
-
     // The first of the remote's always-open powers that takes a robot out
     // of the fight and has presses left: switching it off, else a new
     // channel (a random mood, often a friendly one).

@@ -127,11 +127,7 @@ class UiTest : public FlowTest {
     // Seconds of play at 60 frames a second.
     void Wait(double seconds) { world.RunFrames(int(seconds * 60 + 0.5)); }
 
-    int InfoLinesWith(const std::string& part) const {
-        int n = 0;
-        for (const LogEntry& e : log.Entries()) n += e.message.find(part) != std::string::npos;
-        return n;
-    }
+    int InfoLinesWith(const std::string& part) const { return log.Count(LogLevel::Info, part); }
 };
 
 }  // namespace zapper::testing

@@ -165,11 +165,7 @@ TEST(AnalyticsClient, AStoreThatCannotOpenIsReportedOnceAndPlayGoesOn) {
     CapturingLogSink log;
     Analytics::LogEvent("a");
     Analytics::LogEvent("b");
-    int errors = 0;
-    for (const LogEntry& e : log.Entries())
-        if (e.level == LogLevel::Error && e.message.find("analytics.db") != std::string::npos)
-            ++errors;
-    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "analytics.db"), 1);
     Analytics::Close();
     Attribution::Reset();
     SetDataDirectory({});
