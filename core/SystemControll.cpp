@@ -21,10 +21,6 @@ namespace {
 // enough that a stray huge file is refused before it is read in.
 constexpr std::size_t kMaxSaveBytes = 1 << 20;
 
-const std::filesystem::path& SavePath(const char* name) {
-    return DataFile(name);
-}
-
 // Inside a world the file is handed to the world's save writer and written
 // off the frame; without one (the save command, tools) it is written here.
 void Write(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
@@ -43,7 +39,7 @@ void TooLarge(const std::filesystem::path& path) {
 }
 
 void Save(const char* name, const SaveRecord& record) {
-    const std::filesystem::path& path = SavePath(name);
+    const std::filesystem::path& path = DataFile(name);
     std::optional<std::vector<std::uint8_t>> bytes = EncodeSave(record);
     if (!bytes) return TooLarge(path);
     Write(path, *bytes);
@@ -54,7 +50,7 @@ void Save(const char* name, const SaveRecord& record) {
 // something else, the other file's record included).
 template <class T>
 std::optional<T> LoadAs(const char* name, const char* expected) {
-    const std::filesystem::path& path = SavePath(name);
+    const std::filesystem::path& path = DataFile(name);
     // A save of this file still on its way would make the read see the old one.
     if (SaveWriter* writer = SaveWriter::OfCurrentWorldIfAny()) writer->WaitFor(path);
     FileRead file = ReadWholeFile(path, kMaxSaveBytes);
@@ -92,7 +88,7 @@ std::optional<T> LoadAs(const char* name, const char* expected) {
 // grown to the file's size, a save allocates nothing.
 void SystemControll::SaveLevel(const LevelData& data) {
     static std::vector<std::uint8_t> bytes;
-    const std::filesystem::path& path = SavePath("level");
+    const std::filesystem::path& path = DataFile("level");
     if (!EncodeLevelSave(data, bytes)) return TooLarge(path);
     Write(path, bytes);
 }
@@ -122,11 +118,11 @@ void SystemControll::Flush() {
 }
 
 std::filesystem::path SystemControll::LevelPath() {
-    return SavePath("level");
+    return DataFile("level");
 }
 
 std::filesystem::path SystemControll::PlayerPath() {
-    return SavePath("player");
+    return DataFile("player");
 }
 
 }  // namespace zapper
