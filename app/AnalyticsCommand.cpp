@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 
+#include "app/CsvField.h"
 #include "platform/save/DataDirectory.h"
 #include "platform/services/Analytics.h"
 
@@ -43,16 +44,6 @@ std::string ValueText(const AnalyticsParameter& p) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.17g", std::get<double>(p.value));
     return buffer;
-}
-
-std::string Csv(const std::string& field) {
-    if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
-    std::string out = "\"";
-    for (char c : field) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
 }
 
 void Summary(const std::vector<AnalyticsEvent>& events) {
@@ -98,8 +89,8 @@ bool Export(const std::vector<AnalyticsEvent>& events, const std::string& path) 
         }
         char time[64];
         std::snprintf(time, sizeof time, "%.3f", e.time);
-        out << e.id << ',' << time << ',' << e.level << ',' << Csv(e.installId) << ','
-            << Csv(e.name) << ',' << Csv(params) << "\r\n";
+        out << e.id << ',' << time << ',' << e.level << ',' << CsvField(e.installId) << ','
+            << CsvField(e.name) << ',' << CsvField(params) << "\r\n";
     }
     out.flush();
     return bool(out);
