@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/CsvField.h"
+#include "app/ExitStatus.h"
 #include "platform/save/DataDirectory.h"
 #include "platform/services/Analytics.h"
 
@@ -19,7 +20,7 @@ constexpr const char* kUsage =
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "zapper analytics: %s\n%s", problem.c_str(), kUsage);
-    return 2;
+    return kExitUsage;
 }
 
 // The level number after a prefix ("start_level_7" -> 7), or -1.

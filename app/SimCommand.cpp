@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/ExitStatus.h"
 #include "app/LevelRange.h"
 #include "app/SimReport.h"
 #include "bot/LevelRun.h"
@@ -46,7 +47,7 @@ int Usage(const std::string& why) {
         "usage: zapper sim --levels FROM-TO [--seeds K] [--jobs N] [--max-seconds S]\n"
         "                  [--report DIR] [--data-dir DIR] [--content-dir DIR] [--no-policy]\n",
         why.c_str());
-    return 2;
+    return kExitUsage;
 }
 
 // The result of one run, as the worker hands it to the parent: one line of
