@@ -5,6 +5,8 @@
 #include <fstream>
 #include <map>
 
+#include "app/CsvField.h"
+#include "app/ExitStatus.h"
 #include "platform/save/DataDirectory.h"
 #include "platform/services/Analytics.h"
 
@@ -18,7 +20,7 @@ constexpr const char* kUsage =
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "zapper analytics: %s\n%s", problem.c_str(), kUsage);
-    return 2;
+    return kExitUsage;
 }
 
 // The level number after a prefix ("start_level_7" -> 7), or -1.
@@ -43,16 +45,6 @@ std::string ValueText(const AnalyticsParameter& p) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.17g", std::get<double>(p.value));
     return buffer;
-}
-
-std::string Csv(const std::string& field) {
-    if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
-    std::string out = "\"";
-    for (char c : field) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
 }
 
 void Summary(const std::vector<AnalyticsEvent>& events) {
@@ -98,8 +90,8 @@ bool Export(const std::vector<AnalyticsEvent>& events, const std::string& path) 
         }
         char time[64];
         std::snprintf(time, sizeof time, "%.3f", e.time);
-        out << e.id << ',' << time << ',' << e.level << ',' << Csv(e.installId) << ','
-            << Csv(e.name) << ',' << Csv(params) << "\r\n";
+        out << e.id << ',' << time << ',' << e.level << ',' << CsvField(e.installId) << ','
+            << CsvField(e.name) << ',' << CsvField(params) << "\r\n";
     }
     out.flush();
     return bool(out);

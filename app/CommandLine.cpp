@@ -44,13 +44,14 @@ const char* UsageText() {
            "read or written.\n";
 }
 
-namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
+template bool ParseNumber(const std::string&, int&);
+template bool ParseNumber(const std::string&, uint64_t&);
 
 // libc++ 13 (the browser build's) has no floating-point from_chars. A stream
 // in the classic locale reads the same numbers; a sign or white space in
@@ -67,6 +68,7 @@ bool ParseNumber(const std::string& text, double& out) {
     return true;
 }
 
+namespace {
 // "120:down:270,720": once 120 frames have run, finger down at 270,720.
 std::optional<TouchStep> ParseTouchStep(const std::string& text, std::string& why) {
     const size_t first = text.find(':');

@@ -40,4 +40,11 @@ struct UsageError {
 std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string>& args);
 const char* UsageText();
 
+// True when the whole of `text` is one number in the classic locale; a '+' or
+// white space in front is refused. On false, `out` may hold a partial value.
+// The integer form is built for int and uint64_t only.
+template <class T>
+bool ParseNumber(const std::string& text, T& out);
+bool ParseNumber(const std::string& text, double& out);
+
 }  // namespace zapper

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/EngineSetup.h"
+#include "app/ExitStatus.h"
 #include "app/SdlHaptics.h"
 #include "app/Window.h"
 #include "core/Bootstrapper.h"
@@ -133,7 +134,7 @@ int RunWindow(const Options& options) {
                          error.c_str());
         else
             std::fprintf(stderr, "zapper: cannot start: %s\n", error.c_str());
-        return 1;
+        return kExitCannotStart;
     }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -159,7 +160,7 @@ int RunWindow(const Options& options) {
         dt = std::chrono::duration<double>(now - last).count();
         last = now;
     }
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace zapper

@@ -1,17 +1,16 @@
 #include "app/LevelRange.h"
 
-#include <charconv>
+#include "app/CommandLine.h"
 
 namespace zapper {
 
 namespace {
 constexpr int kMaxLevel = 1000000;
 
+// A digit first: "1--5" is not a range, where a minus sign read as part of
+// the number would make it one that runs backwards.
 bool Whole(const std::string& text, int& out) {
-    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return !text.empty() && text[0] >= '0' && text[0] <= '9' && ParseNumber(text, out);
 }
 }  // namespace
 

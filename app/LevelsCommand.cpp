@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/ExitStatus.h"
 #include "app/LevelRange.h"
 #include "levels/LevelCheck.h"
 #include "levels/LevelGenerator.h"
@@ -21,7 +22,7 @@ int Usage(const std::string& why) {
                  "usage: zapper levels check [FROM-TO] [--content-dir DIR]\n"
                  "       zapper levels show N [--content-dir DIR]\n",
                  why.c_str());
-    return 2;
+    return kExitUsage;
 }
 
 // The static checks, then the scene built in a world of its own and run for

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/ExitStatus.h"
 #include "app/FrontEnd.h"
 #include "app/TouchScript.h"
 #include "platform/core/World.h"
@@ -64,7 +65,7 @@ int RunScreenshot(const Options& given) {
         if (throwaway.path.empty()) {
             std::fprintf(stderr, "zapper: cannot make a folder for the screenshot's saves: %s\n",
                          std::strerror(errno));
-            return 1;
+            return kExitCannotStart;
         }
         options.dataDir = throwaway.path.string();
     }
@@ -72,7 +73,7 @@ int RunScreenshot(const Options& given) {
     auto game = FrontEnd::Start(options, FrontEnd::Mode::Offscreen, error);
     if (!game) {
         std::fprintf(stderr, "zapper: cannot render the screenshot: %s\n", error.c_str());
-        return 1;
+        return kExitCannotStart;
     }
     // At least one frame, so there is a picture.
     int frames = options.frames > 0 ? options.frames : 1;
@@ -86,11 +87,11 @@ int RunScreenshot(const Options& given) {
     game->ReadPixels(width, height, rgba);
     if (!WritePng(*options.screenshot, width, height, rgba, error)) {
         std::fprintf(stderr, "zapper: %s\n", error.c_str());
-        return 1;
+        return kExitCannotStart;
     }
     std::printf("zapper: wrote %s (%dx%d, %d frames of \"%s\")\n", options.screenshot->c_str(),
                 width, height, frames, options.scene.c_str());
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace zapper

@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "app/CommandLine.h"
+#include "app/ExitStatus.h"
 #include "app/LevelRange.h"
 #include "app/SimReport.h"
 #include "bot/LevelRun.h"
@@ -46,21 +47,7 @@ int Usage(const std::string& why) {
         "usage: zapper sim --levels FROM-TO [--seeds K] [--jobs N] [--max-seconds S]\n"
         "                  [--report DIR] [--data-dir DIR] [--content-dir DIR] [--no-policy]\n",
         why.c_str());
-    return 2;
-}
-
-template <class T>
-bool Number(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return !text.empty() && ec == std::errc() && ptr == end;
-}
-
-bool Seconds(const std::string& text, double& out) {
-    // Whole or decimal seconds, read by hand: no locale, no float from_chars.
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0';
+    return kExitUsage;
 }
 
 // The result of one run, as the worker hands it to the parent: one line of
@@ -129,13 +116,13 @@ int RunSimCommand(const std::vector<std::string>& args) {
             o.levels = *r;
             haveLevels = true;
         } else if (a == "--seeds") {
-            if (!value() || !Number(v, o.seeds) || o.seeds < 1 || o.seeds > 10000)
+            if (!value() || !ParseNumber(v, o.seeds) || o.seeds < 1 || o.seeds > 10000)
                 return Usage("--seeds needs a whole number from 1 to 10000, got '" + v + "'");
         } else if (a == "--jobs") {
-            if (!value() || !Number(v, o.jobs) || o.jobs < 1 || o.jobs > 256)
+            if (!value() || !ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > 256)
                 return Usage("--jobs needs a whole number from 1 to 256, got '" + v + "'");
         } else if (a == "--max-seconds") {
-            if (!value() || !Seconds(v, o.maxSeconds) || !(o.maxSeconds > 0) ||
+            if (!value() || !ParseNumber(v, o.maxSeconds) || !(o.maxSeconds > 0) ||
                 o.maxSeconds > 36000)
                 return Usage("--max-seconds needs seconds above 0 and at most 36000, got '" + v +
                              "'");

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <map>
 
+#include "app/CsvField.h"
+
 namespace zapper {
 
 namespace {
@@ -14,14 +16,6 @@ std::string Fixed(double v, int decimals) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     return buf;
-}
-
-// A cause with a comma in it goes in quotes.
-std::string CsvField(const std::string& s) {
-    if (s.find_first_of(",\"\n") == std::string::npos) return s;
-    std::string out = "\"";
-    for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
 }
 
 struct LevelStats {
