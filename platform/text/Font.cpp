@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/core/Log.h"
+#include "platform/save/Utf8.h"
 
 #include <stb_truetype.h>
 
@@ -32,32 +33,10 @@ constexpr uint32_t kReplacement = 0xFFFD;
 // Decodes one code point at `i` and moves past it; invalid sequences give
 // U+FFFD and consume one byte.
 uint32_t NextCodePoint(std::string_view s, size_t& i) {
-    auto byte = [&](size_t k) { return uint32_t(uint8_t(s[k])); };
-    uint32_t c = byte(i);
-    if (c < 0x80) {
-        ++i;
-        return c;
-    }
-    int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0) {
-        ++i;
-        return kReplacement;
-    }
-    uint32_t cp = c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        if (i + size_t(k) >= s.size() || (byte(i + size_t(k)) & 0xC0) != 0x80) {
-            ++i;
-            return kReplacement;
-        }
-        cp = (cp << 6) | (byte(i + size_t(k)) & 0x3F);
-    }
-    static constexpr uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kReplacement;
-    }
-    i += size_t(extra) + 1;
-    return cp;
+    uint32_t cp = 0;
+    if (DecodeUtf8(s, i, cp)) return cp;
+    ++i;
+    return kReplacement;
 }
 
 }  // namespace
