@@ -1,7 +1,6 @@
 #include "core/SaveRecords.h"
 
 #include <cstddef>
-#include <limits>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -212,30 +211,6 @@ Value ToNrbf(const PlayerData& player) {
     return Object(PlayerClass(), std::move(v));
 }
 
-namespace {
-
-// The pieces of the stream in NrbfWriter's spelling, for EncodeLevelSave.
-void Int32To(std::vector<std::uint8_t>& out, std::int32_t v) {
-    const auto bits = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-}
-
-bool TextTo(std::vector<std::uint8_t>& out, std::string_view text) {
-    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        return false;
-    std::size_t n = text.size();
-    for (; n >= 0x80; n >>= 7) out.push_back(static_cast<std::uint8_t>(n | 0x80));
-    out.push_back(static_cast<std::uint8_t>(n));
-    out.insert(out.end(), text.begin(), text.end());
-    return true;
-}
-
-void RecordTo(std::vector<std::uint8_t>& out, nrbf::RecordType type) {
-    out.push_back(static_cast<std::uint8_t>(type));
-}
-
-}  // namespace
-
 bool EncodeLevelSave(const LevelData& level, std::vector<std::uint8_t>& out) {
     using nrbf::RecordType;
     // Ids as the general writer gives them: the root object 1, the library
@@ -245,33 +220,33 @@ bool EncodeLevelSave(const LevelData& level, std::vector<std::uint8_t>& out) {
     // One growth at most, not one per doubling: the record's fixed part is
     // about 140 bytes.
     out.reserve(192 + (level.nameScene ? level.nameScene->size() : 0));
-    RecordTo(out, RecordType::SerializedStreamHeader);
-    Int32To(out, kRoot);
-    Int32To(out, -1);  // header id
-    Int32To(out, 1);   // format version 1.0
-    Int32To(out, 0);
-    RecordTo(out, RecordType::BinaryLibrary);
-    Int32To(out, kLibrary);
-    TextTo(out, kSaveLibraryName);
-    RecordTo(out, RecordType::ClassWithMembersAndTypes);
-    Int32To(out, kRoot);
-    TextTo(out, "LevelData");
-    Int32To(out, 2);
-    TextTo(out, "nameScene");
-    TextTo(out, "isGameMute");
+    nrbf::AppendRecordType(out, RecordType::SerializedStreamHeader);
+    nrbf::AppendInt32(out, kRoot);
+    nrbf::AppendInt32(out, -1);  // header id
+    nrbf::AppendInt32(out, 1);   // format version 1.0
+    nrbf::AppendInt32(out, 0);
+    nrbf::AppendRecordType(out, RecordType::BinaryLibrary);
+    nrbf::AppendInt32(out, kLibrary);
+    nrbf::AppendText(out, kSaveLibraryName);
+    nrbf::AppendRecordType(out, RecordType::ClassWithMembersAndTypes);
+    nrbf::AppendInt32(out, kRoot);
+    nrbf::AppendText(out, "LevelData");
+    nrbf::AppendInt32(out, 2);
+    nrbf::AppendText(out, "nameScene");
+    nrbf::AppendText(out, "isGameMute");
     out.push_back(static_cast<std::uint8_t>(BinaryType::String));
     out.push_back(static_cast<std::uint8_t>(BinaryType::Primitive));
     out.push_back(static_cast<std::uint8_t>(PrimitiveType::Boolean));
-    Int32To(out, kLibrary);
+    nrbf::AppendInt32(out, kLibrary);
     if (level.nameScene) {
-        RecordTo(out, RecordType::BinaryObjectString);
-        Int32To(out, kName);
-        if (!TextTo(out, *level.nameScene)) return false;
+        nrbf::AppendRecordType(out, RecordType::BinaryObjectString);
+        nrbf::AppendInt32(out, kName);
+        if (!nrbf::AppendText(out, *level.nameScene)) return false;
     } else {
-        RecordTo(out, RecordType::ObjectNull);
+        nrbf::AppendRecordType(out, RecordType::ObjectNull);
     }
     out.push_back(level.isGameMute ? 1 : 0);
-    RecordTo(out, RecordType::MessageEnd);
+    nrbf::AppendRecordType(out, RecordType::MessageEnd);
     return true;
 }
 

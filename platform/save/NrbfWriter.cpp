@@ -7,6 +7,26 @@
 #include <utility>
 
 namespace zapper::nrbf {
+
+void AppendRecordType(std::vector<std::uint8_t>& out, RecordType type) {
+    out.push_back(static_cast<std::uint8_t>(type));
+}
+
+void AppendInt32(std::vector<std::uint8_t>& out, std::int32_t v) {
+    const auto bits = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+}
+
+bool AppendText(std::vector<std::uint8_t>& out, std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        return false;
+    std::size_t n = text.size();
+    for (; n >= 0x80; n >>= 7) out.push_back(static_cast<std::uint8_t>(n | 0x80));
+    out.push_back(static_cast<std::uint8_t>(n));
+    out.insert(out.end(), text.begin(), text.end());
+    return true;
+}
+
 namespace {
 
 constexpr std::int32_t kHeaderId = -1;
@@ -19,10 +39,10 @@ class Writer {
   private:
     std::int32_t NextId() { return counter_++; }
     void U8(std::uint8_t b) { out_.push_back(b); }
-    void Code(RecordType type) { U8(static_cast<std::uint8_t>(type)); }
-    void I32(std::int32_t v) { Bits(4, static_cast<std::uint32_t>(v)); }
+    void Code(RecordType type) { AppendRecordType(out_, type); }
+    void I32(std::int32_t v) { AppendInt32(out_, v); }
     void Bits(int size, std::uint64_t bits);
-    bool Text(const std::string& text);
+    bool Text(const std::string& text) { return AppendText(out_, text); }
     bool CountOf(std::size_t n);
     bool Library(const std::string& name);
     bool TypeDetails(const TypeInfo& type);
@@ -48,20 +68,6 @@ void Writer::Bits(int size, std::uint64_t bits) {
 bool Writer::CountOf(std::size_t n) {
     if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return false;
     I32(static_cast<std::int32_t>(n));
-    return true;
-}
-
-// Length as a 7-bit varint, then the UTF-8 bytes.
-bool Writer::Text(const std::string& text) {
-    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        return false;
-    std::size_t n = text.size();
-    while (n >= 0x80) {
-        U8(static_cast<std::uint8_t>(n | 0x80));
-        n >>= 7;
-    }
-    U8(static_cast<std::uint8_t>(n));
-    out_.insert(out_.end(), text.begin(), text.end());
     return true;
 }
 

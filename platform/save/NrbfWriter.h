@@ -15,6 +15,7 @@
 // - consecutive null array elements are written as one run.
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/save/NrbfValue.h"
@@ -26,5 +27,14 @@ namespace zapper::nrbf {
 // member or element of another primitive type, a class type without a
 // library, text longer than 2 GiB.
 std::optional<std::vector<std::uint8_t>> Write(const Value& root);
+
+// The stream's smallest pieces, appended to `out`, for a writer of one fixed
+// record shape that skips the tree (the level save, written every few
+// seconds of play without allocating).
+void AppendRecordType(std::vector<std::uint8_t>& out, RecordType type);
+void AppendInt32(std::vector<std::uint8_t>& out, std::int32_t v);
+// Length as a 7-bit varint, then the UTF-8 bytes; false (nothing appended)
+// past 2 GiB.
+bool AppendText(std::vector<std::uint8_t>& out, std::string_view text);
 
 }  // namespace zapper::nrbf
