@@ -1,7 +1,9 @@
 #include "app/EngineSetup.h"
 
+#include <cstdio>
 #include <memory>
 
+#include "core/Bootstrapper.h"
 #include "core/GameManager.h"
 #include "levels/LevelGenerator.h"
 #include "platform/audio/OpenAlAudioBackend.h"
@@ -55,6 +57,25 @@ bool ConfigureEngine(World& world, const Options& options) {
     // After the interface: the ad service is pumped once the frame's input is
     // in, and the ad placeholder draws over the canvas.
     AddAdModule(world);
+    return true;
+}
+
+int AddStdoutLogSink() {
+    return Log::AddSink([](const LogEntry& e) {
+        std::printf("[%s] %s\n", LogLevelName(e.level), e.message.c_str());
+        std::fflush(stdout);
+    });
+}
+
+bool StartFirstScene(World& world, const Options& options, std::string& error) {
+    if (!world.LoadFirstScene(options.scene, &Bootstrapper::Execute)) {
+        error = "the first scene \"" + options.scene + "\" did not load (see the log above)";
+        return false;
+    }
+    if (!GameManager::intance) {
+        error = "no game manager (the \"GameManager\" template is missing or broken)";
+        return false;
+    }
     return true;
 }
 

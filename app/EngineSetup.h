@@ -1,5 +1,7 @@
 #pragma once
 // Adds the engine modules and services to a fresh world, in frame order.
+#include <string>
+
 #include "app/CommandLine.h"
 
 namespace zapper {
@@ -8,5 +10,12 @@ class World;
 
 // False (with a message on standard error) when a setting is unusable.
 bool ConfigureEngine(World& world, const Options& options);
+
+// Every log line on standard output as "[level] message"; the sink's id.
+int AddStdoutLogSink();
+
+// Loads options.scene as the game's first scene and checks that the game
+// manager came with it; false and why (the log has the details).
+bool StartFirstScene(World& world, const Options& options, std::string& error);
 
 }  // namespace zapper

@@ -9,8 +9,6 @@
 #include "app/ExitStatus.h"
 #include "app/SdlHaptics.h"
 #include "app/Window.h"
-#include "core/Bootstrapper.h"
-#include "core/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -55,10 +53,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Start(const Options& options, Mode mode, std
     f->gl_ = gl.get();
     if (mode == Mode::Window) f->haptics_ = std::make_unique<SdlHaptics>();
 
-    f->logSink_ = Log::AddSink([](const LogEntry& e) {
-        std::printf("[%s] %s\n", LogLevelName(e.level), e.message.c_str());
-        std::fflush(stdout);
-    });
+    f->logSink_ = AddStdoutLogSink();
     if (options.dataDir) SetDataDirectory(*options.dataDir);
     Random::InitState(options.seed);
     f->world_ =
@@ -75,14 +70,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Start(const Options& options, Mode mode, std
     f->renderer_ = &f->world_->AddModule(std::make_unique<Renderer>(std::move(gl)));
     f->SyncScreenSize();
 
-    if (!f->world_->LoadFirstScene(options.scene, &Bootstrapper::Execute)) {
-        error = "the first scene \"" + options.scene + "\" did not load (see the log above)";
-        return nullptr;
-    }
-    if (!GameManager::intance) {
-        error = "no game manager (the \"GameManager\" template is missing or broken)";
-        return nullptr;
-    }
+    if (!StartFirstScene(*f->world_, options, error)) return nullptr;
     return f;
 }
 

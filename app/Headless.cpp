@@ -6,8 +6,6 @@
 #include "app/EngineSetup.h"
 #include "app/ExitStatus.h"
 #include "app/TouchScript.h"
-#include "core/Bootstrapper.h"
-#include "core/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/StateHash.h"
@@ -18,31 +16,18 @@
 namespace zapper {
 
 int RunHeadless(const Options& options) {
-    int sink = Log::AddSink([](const LogEntry& e) {
-        std::printf("[%s] %s\n", LogLevelName(e.level), e.message.c_str());
-        std::fflush(stdout);
-    });
     struct SinkGuard {
         int id;
         ~SinkGuard() { Log::RemoveSink(id); }
-    } guard{sink};
+    } guard{AddStdoutLogSink()};
 
     if (options.dataDir) SetDataDirectory(*options.dataDir);
     Random::InitState(options.seed);
     World world(options.contentDir ? *options.contentDir : DefaultContentRoot());
     if (!ConfigureEngine(world, options)) return kExitCannotStart;
 
-    if (!world.LoadFirstScene(options.scene, &Bootstrapper::Execute)) {
-        std::fprintf(
-            stderr,
-            "zapper: cannot start: the first scene \"%s\" did not load (see the log above)\n",
-            options.scene.c_str());
-        return kExitCannotStart;
-    }
-    if (!GameManager::intance) {
-        std::fprintf(stderr,
-                     "zapper: cannot start: no game manager (the \"GameManager\" template is "
-                     "missing or broken)\n");
+    if (std::string error; !StartFirstScene(world, options, error)) {
+        std::fprintf(stderr, "zapper: cannot start: %s\n", error.c_str());
         return kExitCannotStart;
     }
     // The screen a scripted finger touches; the world plays the same at
