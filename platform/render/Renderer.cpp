@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RefList.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList2D.h"
@@ -12,26 +13,6 @@
 #include "platform/render/Text3D.h"
 
 namespace zapper {
-
-namespace {
-template <class T>
-void AddOnce(std::vector<Ref<T>>& list, T& item) {
-    Ref<T> ref(item);
-    for (const Ref<T>& r : list)
-        if (r == ref) return;
-    list.push_back(ref);
-}
-
-template <class T>
-void RemoveFrom(std::vector<Ref<T>>& list, T& item) {
-    Ref<T> ref(item);
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i] == ref) {
-            list.erase(list.begin() + long(i));
-            return;
-        }
-}
-}  // namespace
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
 Renderer::~Renderer() = default;

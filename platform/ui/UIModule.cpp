@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/RefList.h"
 #include "platform/core/World.h"
 #include "platform/input/InputModule.h"
 #include "platform/render/DrawList2D.h"
@@ -39,19 +40,11 @@ void AddUIModule(World& world) {
 }
 
 void UIModule::Register(Canvas& canvas) {
-    Ref<Canvas> ref(canvas);
-    for (const auto& c : canvases_)
-        if (c == ref) return;
-    canvases_.push_back(ref);
+    AddOnce(canvases_, canvas);
 }
 
 void UIModule::Unregister(Canvas& canvas) {
-    Ref<Canvas> ref(canvas);
-    for (size_t i = 0; i < canvases_.size(); ++i)
-        if (canvases_[i] == ref) {
-            canvases_.erase(canvases_.begin() + long(i));
-            return;
-        }
+    RemoveFrom(canvases_, canvas);
 }
 
 void UIModule::Layout() {
