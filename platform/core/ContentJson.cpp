@@ -60,7 +60,7 @@ class TrackingReader {
         if (e.id == 406)
             what_ = "number too large for a double: " + token;
         else
-            what_ = "broken JSON: " + Plain(e.what());
+            what_ = "broken JSON: " + JsonLibraryMessage(e.what());
         return false;
     }
 
@@ -96,16 +96,6 @@ class TrackingReader {
         frames_.push_back(std::move(f));
         return true;
     }
-    // The library's message without its "[json.exception.parse_error.101] " prefix.
-    static std::string Plain(const char* what) {
-        std::string s = what;
-        if (s.starts_with("[json.exception.")) {
-            size_t close = s.find("] ");
-            if (close != std::string::npos) s.erase(0, close + 2);
-        }
-        return s;
-    }
-
     nlohmann::detail::json_sax_dom_parser<Json> dom_;
     std::vector<Frame> frames_;
     std::size_t position_ = kNoPosition;  // the parser tells it only with its own errors
@@ -170,6 +160,15 @@ void TrackingReader::Describe(LoadContext& ctx) const {
 }
 
 }  // namespace
+
+std::string JsonLibraryMessage(const char* what) {
+    std::string s = what;
+    if (s.starts_with("[json.exception.")) {
+        size_t close = s.find("] ");
+        if (close != std::string::npos) s.erase(0, close + 2);
+    }
+    return s;
+}
 
 Json ParseContentJson(std::string_view text, const std::string& path) {
     Json result;

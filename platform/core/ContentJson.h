@@ -16,4 +16,8 @@ inline constexpr int kMaxContentJsonDepth = 1024;
 
 Json ParseContentJson(std::string_view text, const std::string& path);
 
+// A JSON library error's message without its "[json.exception.parse_error.101] "
+// prefix, for messages that name the place themselves.
+std::string JsonLibraryMessage(const char* what);
+
 }  // namespace zapper

@@ -48,6 +48,9 @@ class GameObject final : public Object {
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // The first enabled one, skipping disabled ones before it.
+    template <class T>
+    T* GetEnabledComponent() const;
     // Self first, then children depth first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -103,6 +106,13 @@ std::vector<T*> GameObject::GetComponents() const {
     for (auto& c : components_)
         if (c->Type().IsA(T::StaticType())) out.push_back(static_cast<T*>(c.get()));
     return out;
+}
+
+template <class T>
+T* GameObject::GetEnabledComponent() const {
+    for (auto& c : components_)
+        if (c->enabled() && c->Type().IsA(T::StaticType())) return static_cast<T*>(c.get());
+    return nullptr;
 }
 
 template <class T>

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/core/ContentJson.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -63,12 +64,7 @@ void Guarded(LoadContext& ctx, Step step) {
     try {
         step();
     } catch (const Json::exception& e) {
-        std::string what = e.what();
-        if (what.starts_with("[json.exception.")) {
-            size_t close = what.find("] ");
-            if (close != std::string::npos) what.erase(0, close + 2);
-        }
-        ctx.Fail("unreadable value: " + what);
+        ctx.Fail("unreadable value: " + JsonLibraryMessage(e.what()));
     }
 }
 

@@ -39,7 +39,6 @@ struct MeshDraw {
     Color color = Color::white();
     bool lit = true;                                      // "Standard"; false for "Unlit/Texture"
     bool transparent = false;                             // alpha blended, no depth writes
-    Matrix4 model;                                        // local to world
     Matrix4 mvp;                                          // local to clip
     float normalMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // local to world normals, column-major
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RefList.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList2D.h"
@@ -12,26 +13,6 @@
 #include "platform/render/Text3D.h"
 
 namespace zapper {
-
-namespace {
-template <class T>
-void AddOnce(std::vector<Ref<T>>& list, T& item) {
-    Ref<T> ref(item);
-    for (const Ref<T>& r : list)
-        if (r == ref) return;
-    list.push_back(ref);
-}
-
-template <class T>
-void RemoveFrom(std::vector<Ref<T>>& list, T& item) {
-    Ref<T> ref(item);
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i] == ref) {
-            list.erase(list.begin() + long(i));
-            return;
-        }
-}
-}  // namespace
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
 Renderer::~Renderer() = default;
@@ -71,56 +52,59 @@ void Renderer::ApplyLight(RenderFrame& frame) const {
     frame.ambient = {0.4f, 0.4f, 0.4f, 1};
 }
 
-void Renderer::Gather(World&, const Matrix4& viewProjection, Vector3 cameraPosition,
-                      Vector3 cameraForward, unsigned cullingMask) {
+namespace {
+// Enabled, on an active object, on a layer the camera sees.
+bool Seen(const Component& c, unsigned cullingMask) {
+    return c.enabled() && c.gameObject().activeInHierarchy() &&
+           (cullingMask & (1u << unsigned(c.gameObject().layer())));
+}
+}  // namespace
+
+void Renderer::Push(const Component& owner, const MeshDraw& draw, const Matrix4& viewProjection,
+                    Vector3 cameraPosition, Vector3 cameraForward) {
+    const Transform& t = owner.transform();
+    Vector3 position = t.position();
+    Quaternion rotation = t.rotation();
+    Vector3 scale = t.lossyScale();
+    MeshDraw& d = items_.emplace_back(draw);
+    d.mvp = viewProjection * Matrix4::TRS(position, rotation, scale);
+    NormalMatrix(rotation, scale, d.normalMatrix);
+    if (d.transparent)
+        transparent_.push_back(
+            {Vector3::Dot(position - cameraPosition, cameraForward), int(items_.size() - 1)});
+}
+
+void Renderer::Gather(const Matrix4& viewProjection, Vector3 cameraPosition, Vector3 cameraForward,
+                      unsigned cullingMask) {
     items_.clear();
     transparent_.clear();
     for (size_t i = 0; i < renderers_.size(); ++i) {
         MeshRenderer* r = renderers_[i].Get();
         if (!r) continue;  // removed without a disable (a torn-down world)
-        if (!r->enabled() || !r->gameObject().activeInHierarchy()) continue;
-        if (!(cullingMask & (1u << unsigned(r->gameObject().layer())))) continue;
+        if (!Seen(*r, cullingMask)) continue;
         const Material* m = r->sharedMaterial.get();
         if (!r->mesh || !m || !m->shader || r->mesh->triangles.empty()) continue;
-        const Transform& t = r->transform();
-        Vector3 position = t.position();
-        Quaternion rotation = t.rotation();
-        Vector3 scale = t.lossyScale();
-        MeshDraw& d = items_.emplace_back();
+        MeshDraw d;
         d.mesh = r->mesh.get();
         d.texture = m->mainTexture.get();
         d.color = m->color;
         d.lit = m->shader->lit();
         d.transparent = m->color.a < 1;
-        d.model = Matrix4::TRS(position, rotation, scale);
-        d.mvp = viewProjection * d.model;
-        NormalMatrix(rotation, scale, d.normalMatrix);
-        if (d.transparent)
-            transparent_.push_back(
-                {Vector3::Dot(position - cameraPosition, cameraForward), int(items_.size() - 1)});
+        Push(*r, d, viewProjection, cameraPosition, cameraForward);
     }
     for (size_t i = 0; i < texts_.size(); ++i) {
         Text3D* text = texts_[i].Get();
-        if (!text || !text->enabled() || !text->gameObject().activeInHierarchy()) continue;
-        if (!(cullingMask & (1u << unsigned(text->gameObject().layer())))) continue;
+        if (!text || !Seen(*text, cullingMask)) continue;
         const Texture* atlas = nullptr;
         const Mesh* glyphs = text->GlyphMesh(atlas);
         if (!glyphs) continue;
-        const Transform& t = text->transform();
-        Vector3 position = t.position();
-        Quaternion rotation = t.rotation();
-        Vector3 scale = t.lossyScale();
-        MeshDraw& d = items_.emplace_back();
+        MeshDraw d;
         d.mesh = glyphs;
         d.texture = atlas;
         d.color = text->color;
         d.lit = false;
         d.transparent = true;
-        d.model = Matrix4::TRS(position, rotation, scale);
-        d.mvp = viewProjection * d.model;
-        NormalMatrix(rotation, scale, d.normalMatrix);
-        transparent_.push_back(
-            {Vector3::Dot(position - cameraPosition, cameraForward), int(items_.size() - 1)});
+        Push(*text, d, viewProjection, cameraPosition, cameraForward);
     }
     // Far to near, ties in enable order, so blending stacks the same way
     // every frame.
@@ -143,7 +127,7 @@ void Renderer::EndFrame(World& world) {
         frame.clearColor = camera->backgroundColor;
         frame.clearColor.a = 1;
         ApplyLight(frame);
-        Gather(world, frame.viewProjection, ct.position(), ct.forward(), camera->cullingMask);
+        Gather(frame.viewProjection, ct.position(), ct.forward(), camera->cullingMask);
     } else {
         frame.clearColor = Color::black();
         items_.clear();

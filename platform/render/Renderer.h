@@ -22,6 +22,7 @@
 
 namespace zapper {
 
+class Component;
 class MeshRenderer;
 class Light;
 class Text3D;
@@ -49,8 +50,12 @@ class Renderer final : public EngineModule {
         float depth;  // along the camera's forward axis
         int index;    // into items_
     };
-    void Gather(World& world, const Matrix4& viewProjection, Vector3 cameraPosition,
-                Vector3 cameraForward, unsigned cullingMask);
+    void Gather(const Matrix4& viewProjection, Vector3 cameraPosition, Vector3 cameraForward,
+                unsigned cullingMask);
+    // Places the draw at its owner's transform and queues it for sorting if
+    // it blends.
+    void Push(const Component& owner, const MeshDraw& draw, const Matrix4& viewProjection,
+              Vector3 cameraPosition, Vector3 cameraForward);
     void ApplyLight(RenderFrame& frame) const;
 
     std::unique_ptr<RenderBackend> backend_;

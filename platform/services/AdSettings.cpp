@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/services/LowerHex.h"
+
 namespace zapper {
 
 namespace {
@@ -32,10 +34,7 @@ bool WellFormed(Form form, const std::string& v) {
                     return false;
             return true;
         case Form::AdUnitId:
-            if (v.size() != 16) return false;
-            for (char c : v)
-                if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-            return true;
+            return IsLowerHex(v, 16);
         case Form::Host: {
             if (v.empty() || v.size() > 253 || v.front() == '.' || v.back() == '.') return false;
             for (char c : v)

@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/save/DataDirectory.h"
+#include "platform/services/LowerHex.h"
 
 namespace zapper::Attribution {
 
@@ -25,10 +26,7 @@ State& S() {
 }
 
 bool IsId(const std::string& s) {
-    if (s.size() != 32) return false;
-    for (char c : s)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
+    return IsLowerHex(s, 32);
 }
 
 std::string NewId() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/services/Device.h"
+#include "platform/services/LowerHex.h"
 
 namespace zapper {
 
@@ -21,10 +22,7 @@ int Index(AdFormat f) {
 }
 
 bool ValidUnitId(const std::string& unit) {
-    if (unit.size() != 16) return false;
-    for (char c : unit)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
+    return IsLowerHex(unit, 16);
 }
 
 AdEventKind Kind(AdFormat f, AdEventKind interstitial, AdEventKind rewarded) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/RefList.h"
 #include "platform/core/World.h"
 #include "platform/input/InputModule.h"
 #include "platform/render/DrawList2D.h"
@@ -16,13 +17,6 @@
 namespace zapper {
 
 namespace {
-Graphic* FirstEnabledGraphic(const GameObject& object) {
-    for (auto& c : object.components())
-        if (c->enabled() && c->Type().IsA(Graphic::StaticType()))
-            return static_cast<Graphic*>(c.get());
-    return nullptr;
-}
-
 const CanvasGroup* EnabledGroup(const GameObject& object) {
     const CanvasGroup* g = object.GetComponent<CanvasGroup>();
     return g && g->enabled() ? g : nullptr;
@@ -39,19 +33,11 @@ void AddUIModule(World& world) {
 }
 
 void UIModule::Register(Canvas& canvas) {
-    Ref<Canvas> ref(canvas);
-    for (const auto& c : canvases_)
-        if (c == ref) return;
-    canvases_.push_back(ref);
+    AddOnce(canvases_, canvas);
 }
 
 void UIModule::Unregister(Canvas& canvas) {
-    Ref<Canvas> ref(canvas);
-    for (size_t i = 0; i < canvases_.size(); ++i)
-        if (canvases_[i] == ref) {
-            canvases_.erase(canvases_.begin() + long(i));
-            return;
-        }
+    RemoveFrom(canvases_, canvas);
 }
 
 void UIModule::Layout() {
@@ -75,7 +61,7 @@ void UIModule::Layout() {
     for (Canvas* canvas : sorted_) {
         Node root;
         root.object = &canvas->gameObject();
-        root.graphic = FirstEnabledGraphic(*root.object);
+        root.graphic = root.object->GetEnabledComponent<Graphic>();
         root.rect = detail::CanvasRect(*canvas);
         root.toScreen = detail::CanvasToScreenMap(*canvas);
         if (const CanvasGroup* g = EnabledGroup(*root.object)) {
@@ -95,7 +81,7 @@ void UIModule::LayoutChildren(GameObject& parent, const Node& parentNode) {
         if (!object.activeSelf()) continue;
         Node node;
         node.object = &object;
-        node.graphic = FirstEnabledGraphic(object);
+        node.graphic = object.GetEnabledComponent<Graphic>();
         node.toScreen =
             parentNode.toScreen * detail::PlaceInParent(object, parentNode.rect, node.rect);
         node.alpha = parentNode.alpha;
@@ -129,9 +115,7 @@ int UIModule::HitIndex(Vector2 point) const {
 
 UIButton* UIModule::ButtonOf(GameObject* object) const {
     for (const Transform* t = object ? &object->transform() : nullptr; t; t = t->parent()) {
-        for (auto& c : t->gameObject().components())
-            if (c->enabled() && c->Type().IsA(UIButton::StaticType()))
-                return static_cast<UIButton*>(c.get());
+        if (UIButton* b = t->gameObject().GetEnabledComponent<UIButton>()) return b;
         if (detail::IsCanvasRoot(t->gameObject())) break;
     }
     return nullptr;

@@ -7,13 +7,6 @@
 namespace zapper::detail {
 
 namespace {
-Canvas* EnabledCanvasOn(const GameObject& object) {
-    for (auto& c : object.components())
-        if (c->Type().IsA(Canvas::StaticType()) && c->enabled())
-            return static_cast<Canvas*>(c.get());
-    return nullptr;
-}
-
 Vector2 Mul(Vector2 a, Vector2 b) {
     return {a.x * b.x, a.y * b.y};
 }
@@ -22,7 +15,7 @@ Vector2 Mul(Vector2 a, Vector2 b) {
 Canvas* DrawingCanvasOf(const GameObject& object) {
     Canvas* found = nullptr;
     for (const Transform* t = &object.transform(); t; t = t->parent())
-        if (Canvas* c = EnabledCanvasOn(t->gameObject())) found = c;
+        if (Canvas* c = t->gameObject().GetEnabledComponent<Canvas>()) found = c;
     return found;
 }
 
@@ -67,7 +60,8 @@ Affine2D PlaceInParent(const GameObject& child, const Rect& parentRect, Rect& ch
 }
 
 Rect LocalRectOf(const GameObject& object) {
-    if (const Canvas* c = EnabledCanvasOn(object); c && IsCanvasRoot(object)) return CanvasRect(*c);
+    if (const Canvas* c = object.GetEnabledComponent<Canvas>(); c && IsCanvasRoot(object))
+        return CanvasRect(*c);
     const Transform* parent = object.transform().parent();
     if (!parent) {
         Vector2 pivot{0.5f, 0.5f}, size{0, 0};
