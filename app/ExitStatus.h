@@ -1,6 +1,6 @@
 #pragma once
 // The executable's exit statuses, one per kind of failure, so scripts can
-// tell them apart. The README lists them.
+// tell them apart. docs/commandline.md lists them.
 
 namespace zapper {
 
