@@ -7,6 +7,7 @@
 
 #include "platform/render/DrawList2D.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/Texture.h"
 
 namespace zapper {
@@ -186,6 +187,16 @@ struct GlRenderBackend::State {
     GLuint screenVao = 0, screenVbo = 0, screenIbo = 0;
     size_t screenVboBytes = 0, screenIboBytes = 0;
 
+    // The scene's own picture when it is drawn below full scale, and the
+    // square that scales it up to the screen (corners 0..1, drawn with the
+    // screen program over a 1 × 1 "screen").
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0;  // of sceneColor, 0 until made
+    GLuint upscaleVao = 0, upscaleVbo = 0;
+    GLint screenFramebuffer = 0;  // where the picture goes (the window's)
+    bool sceneOffscreen = false;  // this frame draws the scene into sceneFbo
+    bool sceneDone = false;       // the scene is on the screen for this frame
+
     // What is bound, so that a frame only switches what it must.
     GLuint boundProgram = 0, boundTexture = 0, boundVao = 0;
     int blend = -1, depthWrite = -1, depthTest = -1, cull = -1;
@@ -217,7 +228,56 @@ struct GlRenderBackend::State {
 
     GlMesh* MeshOf(const Mesh& m);
     GLuint TextureOf(const Texture* t);
+    bool SceneTarget(int width, int height);
+    void FinishScene();
 };
+
+// Makes (or remakes, at a new size) the scene's own picture; false when the
+// driver will not have it, and the scene is then drawn at full scale.
+bool GlRenderBackend::State::SceneTarget(int width, int height) {
+    if (sceneFbo && sceneWidth == width && sceneHeight == height) return true;
+    if (!sceneFbo) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenTextures(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+    }
+    BindTexture(sceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screenFramebuffer));
+    sceneWidth = complete ? width : 0;
+    sceneHeight = complete ? height : 0;
+    return complete;
+}
+
+// Scales the scene's picture up onto the screen, once a frame, before
+// anything is drawn at full resolution.
+void GlRenderBackend::State::FinishScene() {
+    if (sceneDone) return;
+    sceneDone = true;
+    if (!sceneOffscreen) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screenFramebuffer));
+    glViewport(0, 0, frame.width, frame.height);
+    UseProgram(screenProgram);
+    glUniform2f(uScreen, 1, 1);
+    Toggle(depthTest, false, GL_DEPTH_TEST);
+    Toggle(cull, false, GL_CULL_FACE);
+    Toggle(blend, false, GL_BLEND);
+    BindTexture(sceneColor);
+    BindVao(upscaleVao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++stats.drawCalls;
+    stats.trianglesDrawn += 2;
+}
 
 GlMesh* GlRenderBackend::State::MeshOf(const Mesh& cm) {
     // The GPU copy is a cache the asset carries; filling it does not change the mesh.
@@ -347,6 +407,17 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error, boo
     FloatAttribute(0, 2, stride, offsetof(Vertex2D, position));
     FloatAttribute(1, 2, stride, offsetof(Vertex2D, uv));
     FloatAttribute(2, 4, stride, offsetof(Vertex2D, color));
+    // The scene's picture has its first row at the bottom, as the screen does.
+    const Vertex2D corners[4] = {
+        {{0, 0}, {0, 0}}, {{1, 0}, {1, 0}}, {{0, 1}, {0, 1}}, {{1, 1}, {1, 1}}};
+    glGenVertexArrays(1, &s->upscaleVao);
+    glGenBuffers(1, &s->upscaleVbo);
+    glBindVertexArray(s->upscaleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s->upscaleVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    FloatAttribute(0, 2, stride, offsetof(Vertex2D, position));
+    FloatAttribute(1, 2, stride, offsetof(Vertex2D, uv));
+    FloatAttribute(2, 4, stride, offsetof(Vertex2D, color));
     glBindVertexArray(0);
 
     glActiveTexture(GL_TEXTURE0);
@@ -370,6 +441,13 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteVertexArrays(1, &s_->screenVao);
     glDeleteBuffers(1, &s_->screenVbo);
     glDeleteBuffers(1, &s_->screenIbo);
+    glDeleteVertexArrays(1, &s_->upscaleVao);
+    glDeleteBuffers(1, &s_->upscaleVbo);
+    if (s_->sceneFbo) {
+        glDeleteFramebuffers(1, &s_->sceneFbo);
+        glDeleteTextures(1, &s_->sceneColor);
+        glDeleteRenderbuffers(1, &s_->sceneDepth);
+    }
 }
 
 const RenderStats& GlRenderBackend::stats() const {
@@ -380,7 +458,28 @@ void GlRenderBackend::BeginFrame(const RenderFrame& frame) {
     State& s = *s_;
     s.stats = {};
     s.frame = frame;
-    glViewport(0, 0, frame.width, frame.height);
+    int width = frame.width, height = frame.height;
+    if (frame.sceneScale < 1) {
+        width = ScaledPixels(frame.width, frame.sceneScale);
+        height = ScaledPixels(frame.height, frame.sceneScale);
+    }
+    s.sceneDone = false;
+    s.sceneOffscreen = width != frame.width || height != frame.height;
+    if (s.sceneOffscreen) {
+        // Asked every frame: the window's framebuffer is not 0 everywhere.
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &s.screenFramebuffer);
+        if (s.sceneFbo && GLuint(s.screenFramebuffer) == s.sceneFbo) s.screenFramebuffer = 0;
+        s.sceneOffscreen = s.SceneTarget(width, height);
+    }
+    if (s.sceneOffscreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
+    } else {
+        width = frame.width;
+        height = frame.height;
+    }
+    s.stats.sceneWidth = width;
+    s.stats.sceneHeight = height;
+    glViewport(0, 0, width, height);
     s.DepthWrite(true);  // the clear honours the depth mask
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -416,6 +515,7 @@ void GlRenderBackend::DrawMesh(const MeshDraw& d) {
 
 void GlRenderBackend::DrawScreen(const DrawList2D& list) {
     State& s = *s_;
+    s.FinishScene();
     if (list.commands.empty() || list.vertices.empty()) return;
     s.UseProgram(s.screenProgram);
     glUniform2f(s.uScreen, float(s.frame.width), float(s.frame.height));
@@ -441,6 +541,7 @@ void GlRenderBackend::DrawScreen(const DrawList2D& list) {
 }
 
 void GlRenderBackend::EndFrame() {
+    s_->FinishScene();
     glFlush();
 }
 

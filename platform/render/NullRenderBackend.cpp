@@ -1,6 +1,7 @@
 #include "platform/render/NullRenderBackend.h"
 
 #include "platform/render/DrawList2D.h"
+#include "platform/render/RenderScale.h"
 
 namespace zapper {
 
@@ -9,6 +10,8 @@ void NullRenderBackend::BeginFrame(const RenderFrame& f) {
     meshes.clear();
     screenCommands = 0;
     stats_ = {};
+    stats_.sceneWidth = ScaledPixels(f.width, f.sceneScale);
+    stats_.sceneHeight = ScaledPixels(f.height, f.sceneScale);
     ++frames;
 }
 

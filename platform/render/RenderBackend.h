@@ -2,10 +2,11 @@
 // What the Renderer asks of a graphics API, one frame at a time:
 //
 // 1. BeginFrame(frame): clear to the camera's background, take the view and
-//    the light for the frame.
+//    the light for the frame, and the scale the scene is drawn at.
 // 2. DrawMesh(item) for every opaque item, then for every transparent one
 //    (already sorted far to near by the Renderer).
-// 3. DrawScreen(list): the screen-space triangles, last, in order.
+// 3. DrawScreen(list): the screen-space triangles, last, in order, at full
+//    resolution over the scene (scaled up first if it was drawn smaller).
 // 4. EndFrame(): finish the picture (the front end presents it).
 //
 // A backend keeps its own copies of meshes and textures in their GpuSlot
@@ -26,6 +27,10 @@ class DrawList2D;
 
 struct RenderFrame {
     int width = 1, height = 1;  // pixels
+    // The 3D scene's share of the width and height (RenderScale.h): below 1
+    // it is drawn into a smaller picture and scaled up before the screen
+    // list, which stays at full resolution.
+    float sceneScale = 1;
     Color clearColor;
     Matrix4 viewProjection;
     Vector3 lightDirection{0, -1, 0};   // world, the way the light travels (unit)
@@ -49,6 +54,7 @@ struct RenderStats {
     int stateChanges = 0;  // program, texture, vertex array, blend and depth-write switches
     int uploads = 0;       // meshes and textures sent (again) this frame
     int trianglesDrawn = 0;
+    int sceneWidth = 0, sceneHeight = 0;  // pixels the 3D scene was drawn at
 };
 
 class RenderBackend {

@@ -117,6 +117,7 @@ void Renderer::EndFrame(World& world) {
     RenderFrame frame;
     frame.width = Screen::width();
     frame.height = Screen::height();
+    frame.sceneScale = scale_.value();
     Camera* camera = Camera::main();
     if (camera) {
         const Transform& ct = camera->transform();

@@ -9,6 +9,8 @@
 //   camera.
 // - With no main camera the frame is cleared to black and only the screen
 //   list is drawn.
+// - The scene is drawn at renderScale() of the screen's size and scaled up;
+//   the screen list always at full size.
 // - Add the renderer to the world after the modules that fill the screen
 //   list (the canvas) and before the first scene loads: renderers and lights
 //   sign in when they are enabled.
@@ -19,6 +21,7 @@
 #include "platform/core/EngineModule.h"
 #include "platform/core/Handle.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/RenderScale.h"
 
 namespace zapper {
 
@@ -36,6 +39,12 @@ class Renderer final : public EngineModule {
     void EndFrame(World& world) override;
 
     const RenderStats& stats() const { return backend_->stats(); }
+
+    // The share of the screen the 3D scene is drawn at (the interface is
+    // always drawn in full). Fixed or chosen from frame times; whoever runs
+    // the frames hands it their times (the front end does).
+    RenderScale& renderScale() { return scale_; }
+    const RenderScale& renderScale() const { return scale_; }
 
     // Called by the components as they are enabled and disabled.
     void Add(MeshRenderer& r);
@@ -59,6 +68,7 @@ class Renderer final : public EngineModule {
     void ApplyLight(RenderFrame& frame) const;
 
     std::unique_ptr<RenderBackend> backend_;
+    RenderScale scale_;
     std::vector<Ref<MeshRenderer>> renderers_;
     std::vector<Ref<Light>> lights_;
     std::vector<Ref<Text3D>> texts_;
