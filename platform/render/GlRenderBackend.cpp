@@ -18,18 +18,28 @@ namespace {
 const char* const kDesktopHeader = "#version 330 core\n";
 const char* const kEsHeader = "#version 300 es\nprecision mediump float;\n";
 
+// A batch draws one instance per item: each brings its own place, normal
+// turn and colour (kInstanceFloats, laid out as Instance below).
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uMvp;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in vec4 aMvp0;
+layout(location = 4) in vec4 aMvp1;
+layout(location = 5) in vec4 aMvp2;
+layout(location = 6) in vec4 aMvp3;
+layout(location = 7) in vec3 aNormal0;
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
+layout(location = 10) in vec4 aColor;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
-    gl_Position = uMvp * vec4(aPosition, 1.0);
-    vNormal = uNormalMatrix * aNormal;
+    gl_Position = mat4(aMvp0, aMvp1, aMvp2, aMvp3) * vec4(aPosition, 1.0);
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vUv = aUv;
+    vColor = aColor;
 }
 )";
 
@@ -38,15 +48,15 @@ void main() {
 const char* const kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
 uniform float uLit;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-    vec4 c = texture(uTexture, vUv) * uColor;
+    vec4 c = texture(uTexture, vUv) * vColor;
     if (uLit > 0.5) {
         float len2 = dot(vNormal, vNormal);
         float facing = len2 > 1e-8 ? max(dot(vNormal * inversesqrt(len2), uToLight), 0.0) : 1.0;
@@ -81,6 +91,17 @@ void main() {
 )";
 
 static_assert(sizeof(Vertex2D) == 8 * sizeof(float), "Vertex2D is uploaded as it is");
+
+// One mesh instance as the vertex shader reads it: the model-view-projection
+// matrix, the normal matrix's columns (each padded to four floats) and the
+// colour.
+struct Instance {
+    float mvp[16];
+    float normal[3][4];
+    float color[4];
+};
+constexpr GLuint kFirstInstanceAttribute = 3;
+constexpr GLuint kInstanceAttributes = 8;  // four mvp columns, three normal columns, colour
 
 // Tells a backend's own resources from those of an earlier one (an asset
 // can outlive a context: the font atlas lives for the process).
@@ -180,8 +201,10 @@ struct GlRenderBackend::State {
     RenderFrame frame;
 
     GLuint meshProgram = 0, screenProgram = 0;
-    GLint uMvp = -1, uNormalMatrix = -1, uColor = -1, uLit = -1, uToLight = -1, uLightColor = -1,
-          uAmbient = -1, uMeshTexture = -1;
+    GLint uLit = -1, uToLight = -1, uLightColor = -1, uAmbient = -1, uMeshTexture = -1;
+    // This frame's instances, sent once before the first batch.
+    GLuint instanceVbo = 0;
+    std::vector<Instance> instances;
     GLint uScreen = -1, uScreenTexture = -1;
     GLuint white = 0;
     GLuint screenVao = 0, screenVbo = 0, screenIbo = 0;
@@ -285,7 +308,8 @@ GlMesh* GlRenderBackend::State::MeshOf(const Mesh& cm) {
     auto* gm = dynamic_cast<GlMesh*>(m.gpu.resource.get());
     if (gm && gm->owner.lock() != owner) gm = nullptr;
     if (gm && m.gpu.uploadedVersion == m.version) return gm;
-    if (!gm) {
+    const bool fresh = !gm;
+    if (fresh) {
         auto made = std::make_unique<GlMesh>();
         made->owner = owner;
         glGenVertexArrays(1, &made->vao);
@@ -320,6 +344,14 @@ GlMesh* GlRenderBackend::State::MeshOf(const Mesh& cm) {
     FloatAttribute(0, 3, stride, 0);                  // position
     FloatAttribute(1, 3, stride, 3 * sizeof(float));  // normal
     FloatAttribute(2, 2, stride, 6 * sizeof(float));  // texture coordinates
+    if (fresh) {
+        // The instances' attributes advance once an instance; DrawMeshes
+        // points them at the frame's instances for each batch.
+        for (GLuint a = 0; a < kInstanceAttributes; ++a) {
+            glEnableVertexAttribArray(kFirstInstanceAttribute + a);
+            glVertexAttribDivisor(kFirstInstanceAttribute + a, 1);
+        }
+    }
     gm->indexCount = GLsizei(indices.size());
     m.gpu.uploadedVersion = m.version;
     ++stats.uploads;
@@ -373,9 +405,6 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error, boo
         return nullptr;
     }
     GLuint p = s->meshProgram;
-    s->uMvp = glGetUniformLocation(p, "uMvp");
-    s->uNormalMatrix = glGetUniformLocation(p, "uNormalMatrix");
-    s->uColor = glGetUniformLocation(p, "uColor");
     s->uLit = glGetUniformLocation(p, "uLit");
     s->uToLight = glGetUniformLocation(p, "uToLight");
     s->uLightColor = glGetUniformLocation(p, "uLightColor");
@@ -397,6 +426,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error, boo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
 
+    glGenBuffers(1, &s->instanceVbo);
     glGenVertexArrays(1, &s->screenVao);
     glGenBuffers(1, &s->screenVbo);
     glGenBuffers(1, &s->screenIbo);
@@ -438,6 +468,7 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteProgram(s_->meshProgram);
     glDeleteProgram(s_->screenProgram);
     glDeleteTextures(1, &s_->white);
+    glDeleteBuffers(1, &s_->instanceVbo);
     glDeleteVertexArrays(1, &s_->screenVao);
     glDeleteBuffers(1, &s_->screenVbo);
     glDeleteBuffers(1, &s_->screenIbo);
@@ -493,24 +524,55 @@ void GlRenderBackend::BeginFrame(const RenderFrame& frame) {
     glUniform3f(s.uAmbient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
 }
 
-void GlRenderBackend::DrawMesh(const MeshDraw& d) {
+void GlRenderBackend::DrawMeshes(const MeshDraw* items, size_t count) {
     State& s = *s_;
-    if (!d.mesh) return;
-    GlMesh* gm = s.MeshOf(*d.mesh);
-    if (!gm || gm->indexCount == 0) return;
-    GLuint texture = s.TextureOf(d.texture);
+    if (count == 0) return;
+    s.instances.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const MeshDraw& d = items[i];
+        Instance& in = s.instances[i];
+        std::memcpy(in.mvp, d.mvp.m, sizeof in.mvp);
+        for (int c = 0; c < 3; ++c) {
+            for (int r = 0; r < 3; ++r) in.normal[c][r] = d.normalMatrix[c * 3 + r];
+            in.normal[c][3] = 0;
+        }
+        in.color[0] = d.color.r, in.color[1] = d.color.g, in.color[2] = d.color.b,
+        in.color[3] = d.color.a;
+    }
+    // Fresh storage every frame, so the driver never waits for last
+    // frame's draws to finish reading the old one.
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(Instance)), s.instances.data(),
+                 GL_STREAM_DRAW);
     s.UseProgram(s.meshProgram);
-    s.Toggle(s.blend, d.transparent, GL_BLEND);
-    s.DepthWrite(!d.transparent);
-    s.BindTexture(texture);
-    s.BindVao(gm->vao);
-    glUniformMatrix4fv(s.uMvp, 1, GL_FALSE, d.mvp.m);
-    glUniformMatrix3fv(s.uNormalMatrix, 1, GL_FALSE, d.normalMatrix);
-    glUniform4f(s.uColor, d.color.r, d.color.g, d.color.b, d.color.a);
-    glUniform1f(s.uLit, d.lit ? 1.0f : 0.0f);
-    glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++s.stats.drawCalls;
-    s.stats.trianglesDrawn += gm->indexCount / 3;
+    for (size_t first = 0, end = 0; first < count; first = end) {
+        const MeshDraw& d = items[first];
+        end = first + 1;
+        while (end < count && SameBatch(d, items[end])) ++end;
+        if (!d.mesh) continue;
+        GlMesh* gm = s.MeshOf(*d.mesh);
+        if (!gm || gm->indexCount == 0) continue;
+        GLuint texture = s.TextureOf(d.texture);
+        s.Toggle(s.blend, d.transparent, GL_BLEND);
+        s.DepthWrite(!d.transparent);
+        s.BindTexture(texture);
+        s.BindVao(gm->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+        const size_t base = first * sizeof(Instance);
+        const GLsizei stride = sizeof(Instance);
+        for (GLuint c = 0; c < 4; ++c)
+            FloatAttribute(kFirstInstanceAttribute + c, 4, stride,
+                           base + offsetof(Instance, mvp) + c * 4 * sizeof(float));
+        for (GLuint c = 0; c < 3; ++c)
+            FloatAttribute(kFirstInstanceAttribute + 4 + c, 3, stride,
+                           base + offsetof(Instance, normal) + c * 4 * sizeof(float));
+        FloatAttribute(kFirstInstanceAttribute + 7, 4, stride, base + offsetof(Instance, color));
+        glUniform1f(s.uLit, d.lit ? 1.0f : 0.0f);
+        const GLsizei n = GLsizei(end - first);
+        glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, n);
+        ++s.stats.drawCalls;
+        s.stats.trianglesDrawn += gm->indexCount / 3 * n;
+    }
 }
 
 void GlRenderBackend::DrawScreen(const DrawList2D& list) {
