@@ -33,6 +33,9 @@ const char* UsageText() {
            "  --size WxH           window, picture or headless screen size in pixels\n"
            "                       (default 540x960)\n"
            "  --fullscreen         fill the screen (window only)\n"
+           "  --render-scale S     draw the 3D scene at S of the screen's width and height,\n"
+           "                       0.25 to 1 (default: chosen from frame times in a window,\n"
+           "                       1 in a screenshot); the interface is always full size\n"
            "  --touch F:PHASE:X,Y  once F frames have run, a finger goes down, moves or\n"
            "                       comes up (PHASE down, move or up) at X,Y, pixels from\n"
            "                       the top-left; repeatable (headless and screenshots)\n"
@@ -160,6 +163,11 @@ std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string
                                   v + "'"};
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--render-scale") {
+            double scale = 0;
+            if (!value(v) || !ParseNumber(v, scale) || !(scale >= 0.25) || scale > 1)
+                return UsageError{"--render-scale needs a share from 0.25 to 1, got '" + v + "'"};
+            o.renderScale = float(scale);
         } else if (a == "--touch") {
             std::string why;
             auto step = value(v) ? ParseTouchStep(v, why) : std::nullopt;

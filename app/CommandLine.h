@@ -28,6 +28,9 @@ struct Options {
     int width = 540;  // pixels, portrait by default
     int height = 960;
     bool fullscreen = false;
+    // The 3D scene's share of the screen, 0.25..1; unset: chosen from frame
+    // times in a window, full in screenshots.
+    std::optional<float> renderScale;
     std::optional<std::string> screenshot;  // write this PNG after `frames` fixed frames
     bool framesGiven = false;               // --frames was on the command line
     std::vector<TouchStep> touches;         // --touch, headless and screenshots only

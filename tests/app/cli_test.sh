@@ -16,6 +16,7 @@ check huge-seed 2 "from 0 to 18446744073709551615" -- "$zapper" --headless --see
 check help-lists-statuses 0 "Exit status: 0 done, 1 the game cannot start" -- "$zapper" --help
 check missing-value 2 "--seed needs" -- "$zapper" --headless --seed
 check bad-frame-time 2 "--frame-time needs seconds above 0 and at most 1" -- "$zapper" --headless --frame-time 0
+check bad-render-scale 2 "--render-scale needs a share from 0.25 to 1, got '0.1'" -- "$zapper" --render-scale 0.1
 check save-missing 4 "no such file" -- "$zapper" save show "$data/none"
 printf 'not a save' >"$data/junk"
 check save-damaged 3 "damaged at byte" -- "$zapper" save show "$data/junk"
