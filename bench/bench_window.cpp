@@ -6,7 +6,8 @@
 // - a frame of "Level 1" at 540 × 960 (game, physics, canvas, draw, swap),
 //   offscreen on whatever OpenGL the machine has (Mesa's software renderer
 //   here): median and 95th percentile, draw calls, state changes, and heap
-//   allocations a frame (every operator new in the process is counted).
+//   allocations a frame (every malloc and operator new in the process is
+//   counted).
 //
 // Without a display the processes use SDL's offscreen driver. Saves go to a
 // temporary folder.
