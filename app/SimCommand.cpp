@@ -80,6 +80,8 @@ bool Decode(const std::string& line, RunResult& r) {
     setup.seed = seed;
     setup.maxSeconds = o.maxSeconds;
     setup.dataDir = dir;
+    // Nobody keeps a run's saves: a crash of the machine may lose them.
+    setup.syncWrites = false;
     setup.contentRoot = o.contentRoot;
     setup.policy = o.policy;
     RunResult r;

@@ -93,13 +93,14 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 }
 
 bool ReplaceWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                      std::string& error, std::string* warning) {
-    return ReplaceWholeFile(path, TemporaryPathFor(path), FolderOf(path), bytes, error, warning);
+                      std::string& error, std::string* warning, DiskSync sync) {
+    return ReplaceWholeFile(path, TemporaryPathFor(path), FolderOf(path), bytes, error, warning,
+                            sync);
 }
 
 bool ReplaceWholeFile(const std::filesystem::path& path, const std::filesystem::path& temp,
                       const std::filesystem::path& folder, std::span<const std::uint8_t> bytes,
-                      std::string& error, std::string* warning) {
+                      std::string& error, std::string* warning, DiskSync sync) {
     // Look before removing: on a read-only file system unlink fails even
     // when there is nothing to remove, and the message would blame a
     // leftover that does not exist.
@@ -133,10 +134,11 @@ bool ReplaceWholeFile(const std::filesystem::path& path, const std::filesystem::
         return false;
     };
     if (!WriteAll(fd.get(), bytes)) return fail("writing the temporary file");
-    if (::fsync(fd.get()) != 0) return fail("syncing the temporary file");
+    const bool syncing = sync == DiskSync::On;
+    if (syncing && ::fsync(fd.get()) != 0) return fail("syncing the temporary file");
     if (!fd.Close()) return fail("closing the temporary file");
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("renaming over the old file");
-    return SyncFolder(folder, error);
+    return !syncing || SyncFolder(folder, error);
 }
 
 FileRead ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
