@@ -125,10 +125,13 @@ void ADS::LoadRewardedAd() {
 
 Routine ADS::RetryAfter(float seconds, bool interstitial) {
     co_await WaitForSeconds(seconds);
-    if (interstitial)
+    if (interstitial) {
+        interstitialRetryPending_ = false;
         LoadInterstitial();
-    else
+    } else {
+        rewardedRetryPending_ = false;
         LoadRewardedAd();
+    }
 }
 
 bool ADS::IsInterstitialReady() const {
@@ -141,15 +144,20 @@ bool ADS::IsRewardedAdReady() const {
     return ads && ads->IsRewardedAdReady(RewardedAdUnitId);
 }
 
-void ADS::OnInterstitialLoadedEvent(const AdEvent&) {
+void ADS::OnInterstitialLoadedEvent(const AdEvent& e) {
     Log::Info("Interstitial loaded");
-    interstitialRetryAttempt = 0;
+    if (e.adUnitId == InterstitialAdUnitId) interstitialRetryAttempt = 0;
 }
 
 void ADS::OnInterstitialLoadFailedEvent(const AdEvent& e) {
+    // The mediation manager's units fail through the same event: retrying
+    // ours for them, or twice for one of ours, starts chains that multiply.
+    if (e.adUnitId != InterstitialAdUnitId) return;
     CountAdFailure(interstitialRetryAttempt);
     Log::Info(std::string("Interstitial failed to load with error code: ") +
               AdErrorCodeName(e.error.code));
+    if (interstitialRetryPending_) return;
+    interstitialRetryPending_ = true;
     StartCoroutine(
         RetryAfter(AdRetryDelaySeconds(interstitialRetryAttempt, kMaxRetryExponent), true));
 }
@@ -166,12 +174,15 @@ void ADS::OnInterstitialHiddenEvent(const AdEvent&) {
     IntersitialAdEvent();
 }
 
-void ADS::OnRewardedAdLoadedEvent(const AdEvent&) {
-    rewardedRetryAttempt = 0;
+void ADS::OnRewardedAdLoadedEvent(const AdEvent& e) {
+    if (e.adUnitId == RewardedAdUnitId) rewardedRetryAttempt = 0;
 }
 
-void ADS::OnRewardedAdLoadFailedEvent(const AdEvent&) {
+void ADS::OnRewardedAdLoadFailedEvent(const AdEvent& e) {
+    if (e.adUnitId != RewardedAdUnitId) return;
     CountAdFailure(rewardedRetryAttempt);
+    if (rewardedRetryPending_) return;
+    rewardedRetryPending_ = true;
     StartCoroutine(RetryAfter(AdRetryDelaySeconds(rewardedRetryAttempt, kMaxRetryExponent), false));
 }
 

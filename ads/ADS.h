@@ -98,6 +98,10 @@ class ADS : public Component {
 
     AdSubscriptions subscriptions_;
     bool formatsSubscribed_ = false;
+    // At most one retry waits per unit; failures meanwhile only lengthen the
+    // next wait.
+    bool interstitialRetryPending_ = false;
+    bool rewardedRetryPending_ = false;
 };
 
 }  // namespace zapper
