@@ -1,6 +1,8 @@
 #include "app/EngineSetup.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "core/Bootstrapper.h"
@@ -67,7 +69,32 @@ int AddStdoutLogSink() {
     });
 }
 
+namespace {
+
+// "Load, Level 1 to Level 999999999": what --scene can name.
+std::string ScenesThereAre(const Content& content) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(content.root() + "/scenes", ec)) {
+        const std::filesystem::path& p = entry.path();
+        if (p.extension() == ".json" && !levels::LevelNumber(p.stem().string()))
+            names.push_back(p.stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& n : names) text += "\"" + n + "\"" + (n == names.back() ? " " : ", ");
+    return text + "and the levels \"Level 1\" to \"Level " +
+           std::to_string(levels::kMaxLevelNumber) + "\"";
+}
+
+}  // namespace
+
 bool StartFirstScene(World& world, const Options& options, std::string& error) {
+    if (!world.content().HasScene(options.scene)) {
+        error = "there is no scene \"" + options.scene + "\"; the scenes are " +
+                ScenesThereAre(world.content());
+        return false;
+    }
     if (!world.LoadFirstScene(options.scene, &Bootstrapper::Execute)) {
         error = "the first scene \"" + options.scene + "\" did not load (see the log above)";
         return false;
