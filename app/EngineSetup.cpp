@@ -30,6 +30,7 @@ void InstallServices(const Options& options) {
     if (Ads::Service()) return;
     AdSettings settings = LoadAdSettings(AdSettingsFilePath());
     for (const std::string& problem : settings.problems) Log::Error(problem);
+    for (const std::string& warning : settings.warnings) Log::Warning(warning);
     bool enabled = settings.adsEnabled;
     AdConfig::SetCurrent(std::move(settings));
     if (!enabled) return;  // no service: nothing is ever ready, play goes on

@@ -163,7 +163,7 @@ FileRead ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) 
         return result;
     }
     auto tooBig = [&] {
-        result.error = "larger than the " + std::to_string(maxBytes) + " bytes a save may have";
+        result.error = "larger than the " + std::to_string(maxBytes) + " bytes it may have";
         result.bytes.clear();
         return result;
     };
