@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/input/PhysicsAndInputModules.h"
 #include "platform/modules/MediaModules.h"
+#include "platform/save/DataDirectory.h"
 #include "platform/services/AdModule.h"
 #include "platform/services/AdSettings.h"
 #include "platform/services/Analytics.h"
@@ -43,6 +44,14 @@ void InstallServices(const Options& options) {
 }
 
 }  // namespace
+
+std::optional<DataFolderLock> ClaimDataFolder(const Options& options, std::string& error) {
+    if (options.dataDir) SetDataDirectory(*options.dataDir);
+    const std::filesystem::path folder = DataDirectory();
+    std::optional<DataFolderLock> lock = DataFolderLock::Take(folder, error);
+    if (lock) RemoveLeftoverTemporaryFiles(folder);
+    return lock;
+}
 
 bool ConfigureEngine(World& world, const Options& options) {
     // "Level N" without a hand-made file comes from the generator.

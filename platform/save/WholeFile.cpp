@@ -81,8 +81,10 @@ std::string NotARegularFile(mode_t mode) {
 }  // namespace
 
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
+    // The process in the name: two writers of one file (two games on one
+    // folder, a game and `zapper save put`) never share a temporary file.
     std::filesystem::path temp = path;
-    temp += ".tmp";
+    temp += "." + std::to_string(::getpid()) + ".tmp";
     return temp;
 }
 

@@ -33,6 +33,20 @@ check missing-scene 1 "there is no scene \"Nowhere\"; the scenes are \"Load\" an
 check level-past-the-last 1 "no scene \"Level 2147483648\".*\"Level 1\" to \"Level 999999999\"" -- \
     "$zapper" --headless --scene "Level 2147483648" --frames 1 --data-dir "$data"
 
+# One game per data folder: with the folder's lock held (as a running game
+# holds it), a second game says so in one line and does not start; once it
+# can start, the temporary files of saves that never finished are removed.
+locked=$(mktemp -d)
+touch "$locked/player.12345.tmp" "$locked/install-id.777.tmp" "$locked/keep"
+check folder-in-use 1 "^zapper: cannot start: another game is running on the data folder $locked$" -- \
+    flock "$locked/zapper.lock" "$zapper" --headless --frames 1 --data-dir "$locked"
+[ -e "$locked/player.12345.tmp" ] || fail folder-in-use-untouched "the locked folder was cleaned"
+check leftovers-removed 0 "Removed $locked/install-id.777.tmp" -- "$zapper" --headless --frames 1 --data-dir "$locked"
+if [ -e "$locked/player.12345.tmp" ] || [ -e "$locked/install-id.777.tmp" ] || [ ! -e "$locked/keep" ]; then
+    fail leftovers-removed-all "$(ls "$locked")"
+fi
+rm -rf "$locked"
+
 # One table lists and runs the commands: each is in --help, and each (and
 # each subcommand) answers --help on standard output with status 0.
 help=$("$zapper" --help)
