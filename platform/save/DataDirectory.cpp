@@ -53,6 +53,10 @@ void SetDataDirectory(std::filesystem::path folder) {
     Override() = std::move(folder);
 }
 
+std::filesystem::path ChosenDataDirectory() {
+    return ChooseFolder();
+}
+
 std::filesystem::path DataDirectory() {
     // Every save and load asks; the folder is only looked at again when the
     // choice changes or creating it failed.
