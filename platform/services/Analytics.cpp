@@ -78,7 +78,9 @@ AnalyticsService* Backend(bool make) {
     if (AnalyticsService* installed = InstalledService()) return installed;
     Client& k = K();
     if (!k.writer && make) {
-        k.writer = std::make_unique<AnalyticsWriter>(StoreFileIn(DataDirectory()));
+        AnalyticsWriterOptions options;
+        options.sync = DataDirectorySync();
+        k.writer = std::make_unique<AnalyticsWriter>(StoreFileIn(DataDirectory()), options);
         k.writer->SetAfterWrite(k.afterWrite);
     }
     return k.writer.get();
@@ -98,12 +100,13 @@ std::filesystem::path StoreFileIn(const std::filesystem::path& dataFolder) {
 void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onComplete) {
     // Everything the worker needs is copied now; it reads no shared state.
     std::string file = StoreFileIn(DataDirectory()).string();
+    const DiskSync sync = DataDirectorySync();
     std::optional<DependencyStatus> forced = K().checkOverride;
-    auto check = [file, forced, handler = std::move(onComplete)]() mutable {
+    auto check = [file, sync, forced, handler = std::move(onComplete)]() mutable {
         DependencyStatus status = DependencyStatus::Available;
         if (forced) {
             status = *forced;
-        } else if (!CheckAnalyticsStore(file).empty()) {
+        } else if (!CheckAnalyticsStore(file, sync).empty()) {
             status = DependencyStatus::UnavailableMissing;
         }
         Checks& checks = C();

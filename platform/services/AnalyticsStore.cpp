@@ -106,7 +106,8 @@ std::string Migrate(sqlite3* db) {
 
 // Opens a connection with the schema up to date and WAL on; null and the
 // reason on failure (`busy` tells a lock held elsewhere from the rest).
-sqlite3* OpenConnection(const std::filesystem::path& file, std::string* error, bool* busy) {
+sqlite3* OpenConnection(const std::filesystem::path& file, std::string* error, DiskSync sync,
+                        bool* busy) {
     if (busy) *busy = false;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
@@ -117,11 +118,14 @@ sqlite3* OpenConnection(const std::filesystem::path& file, std::string* error, b
     }
     sqlite3_busy_timeout(db, int(kBusyTimeout.count()));
     // The pragmas are fixed texts. WAL with NORMAL sync keeps every committed
-    // event across a crash of the app.
+    // event across a crash of the app; a throwaway store never syncs, from
+    // the switch to WAL on.
+    const char* pragmas = sync == DiskSync::On
+                              ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                              : "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;";
     char* message = nullptr;
     std::string reason;
-    if (ExecWaiting(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", &message) !=
-        SQLITE_OK) {
+    if (ExecWaiting(db, pragmas, &message) != SQLITE_OK) {
         reason = std::string("cannot prepare the database: ") + (message ? message : "?");
         sqlite3_free(message);
     } else {
@@ -156,10 +160,11 @@ int AnalyticsStore::SchemaVersion() {
 }
 
 std::unique_ptr<AnalyticsStore> AnalyticsStore::Open(const std::filesystem::path& file,
-                                                     std::string* error, bool* busy) {
+                                                     std::string* error, DiskSync sync,
+                                                     bool* busy) {
     std::unique_ptr<AnalyticsStore> store(new AnalyticsStore());
     store->file_ = file;
-    store->db_ = OpenConnection(file, error, busy);
+    store->db_ = OpenConnection(file, error, sync, busy);
     if (!store->db_) return nullptr;
     sqlite3* db = store->db_;
     if (!Prepare(db, "INSERT INTO events(name, level, time, install_id) VALUES(?1, ?2, ?3, ?4)",
@@ -289,9 +294,9 @@ bool AnalyticsStore::ReadAll(std::vector<AnalyticsEvent>& out, std::string* erro
     return finish(rc == SQLITE_DONE || rc == SQLITE_ROW);
 }
 
-std::string CheckAnalyticsStore(const std::filesystem::path& file) {
+std::string CheckAnalyticsStore(const std::filesystem::path& file, DiskSync sync) {
     std::string error;
-    sqlite3* db = OpenConnection(file, &error, nullptr);
+    sqlite3* db = OpenConnection(file, &error, sync, nullptr);
     if (!db) return error;
     sqlite3_stmt* check = nullptr;
     std::string result;

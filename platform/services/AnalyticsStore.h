@@ -17,6 +17,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/save/WholeFile.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -43,8 +45,11 @@ class AnalyticsStore {
     // Opens (creating when missing) the database at `file`. Null, with the
     // reason in `error`, when it cannot; `busy` is set when the reason is
     // a lock another connection holds (worth trying again later).
+    // DiskSync::Off is for a store thrown away after the run: SQLite then
+    // never syncs it.
     static std::unique_ptr<AnalyticsStore> Open(const std::filesystem::path& file,
-                                                std::string* error, bool* busy = nullptr);
+                                                std::string* error, DiskSync sync = DiskSync::On,
+                                                bool* busy = nullptr);
     ~AnalyticsStore();
     AnalyticsStore(const AnalyticsStore&) = delete;
     AnalyticsStore& operator=(const AnalyticsStore&) = delete;
@@ -73,7 +78,7 @@ class AnalyticsStore {
 
 // Checks that a store can be used at `file`: opens its own connection,
 // makes the schema, turns WAL on and runs a quick integrity check. Empty
-// when usable, else the reason. Safe on any thread.
-std::string CheckAnalyticsStore(const std::filesystem::path& file);
+// when usable, else the reason. Safe on any thread. `sync` as for Open.
+std::string CheckAnalyticsStore(const std::filesystem::path& file, DiskSync sync = DiskSync::On);
 
 }  // namespace zapper

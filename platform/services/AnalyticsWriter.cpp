@@ -121,7 +121,7 @@ bool AnalyticsWriter::WriteWaiting() {
     std::string error;
     bool busy = false;
     if (!store_) {
-        store_ = AnalyticsStore::Open(file_, &error, &busy);
+        store_ = AnalyticsStore::Open(file_, &error, options_.sync, &busy);
         if (store_) store_->SetBusyTimeout(options_.busyTimeout);
     }
     if (!store_ && !busy) {

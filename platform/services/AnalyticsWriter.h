@@ -37,6 +37,7 @@ struct AnalyticsWriterOptions {
     std::chrono::milliseconds interval{250};     // between two writes
     size_t capacity = 20000;                     // events waiting at most
     std::chrono::milliseconds busyTimeout{100};  // one write's wait for a lock
+    DiskSync sync = DiskSync::On;                // Off: a store thrown away after the run
 };
 
 class AnalyticsWriter final : public AnalyticsService {
