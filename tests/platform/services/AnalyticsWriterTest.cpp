@@ -18,7 +18,15 @@ namespace zapper::testing {
 namespace {
 
 // Another connection holding the store's write lock, as another process
-// running `BEGIN EXCLUSIVE` would.
+// running `BEGIN EXCLUSIVE` would. The browser build's files belong to the
+// page alone, so no other process can hold its store's lock: the tests that
+// hold one skip there.
+#ifdef __EMSCRIPTEN__
+#define SKIP_WITHOUT_LOCKS() GTEST_SKIP() << "no other process can lock the page's files"
+#else
+#define SKIP_WITHOUT_LOCKS() (void)0
+#endif
+
 class HeldLock {
   public:
     explicit HeldLock(const std::filesystem::path& file) {
@@ -74,6 +82,7 @@ constexpr AnalyticsWriterOptions kQuick{std::chrono::milliseconds(5), 20000,
                                         std::chrono::milliseconds(10)};
 
 TEST(AnalyticsWriter, EventsRecordedUnderAHeldLockWaitAndAllGoInOnceItIsGone) {
+    SKIP_WITHOUT_LOCKS();
     TempFolder dir;
     const auto file = dir.path() / "analytics.db";
     CapturingLogSink log;
@@ -96,6 +105,7 @@ TEST(AnalyticsWriter, EventsRecordedUnderAHeldLockWaitAndAllGoInOnceItIsGone) {
 }
 
 TEST(AnalyticsWriter, PastItsBoundTheOldestAreDroppedWithOneLineSayingHowMany) {
+    SKIP_WITHOUT_LOCKS();
     TempFolder dir;
     const auto file = dir.path() / "analytics.db";
     CapturingLogSink log;
@@ -120,6 +130,7 @@ TEST(AnalyticsWriter, PastItsBoundTheOldestAreDroppedWithOneLineSayingHowMany) {
 }
 
 TEST(AnalyticsWriter, StoppingUnderALockSaysHowManyEventsAreLost) {
+    SKIP_WITHOUT_LOCKS();
     TempFolder dir;
     const auto file = dir.path() / "analytics.db";
     CapturingLogSink log;
@@ -135,6 +146,7 @@ TEST(AnalyticsWriter, StoppingUnderALockSaysHowManyEventsAreLost) {
 // The client as the game uses it: the old client wrote each event on the
 // main thread and dropped it after a 2 s wait for the lock.
 TEST(AnalyticsClient, EventsLoggedWhileAnotherConnectionHoldsTheLockAreKept) {
+    SKIP_WITHOUT_LOCKS();
     TempFolder dir;
     SetDataDirectory(dir.path());
     Analytics::Close();
