@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Screen.h"
 #include "platform/save/DataDirectory.h"
+#include "platform/services/Analytics.h"
 
 namespace zapper {
 
@@ -44,6 +45,9 @@ int RunHeadless(const Options& options) {
         world.Frame(options.frameTime);
     }
     if (options.stateHash) std::printf("state-hash %016" PRIx64 "\n", HashWorldState(world));
+    // The analytics writer's last events go in while the data folder is
+    // still ours, and what cannot be written is said.
+    Analytics::Close();
     return kExitOk;
 }
 
