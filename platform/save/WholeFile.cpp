@@ -81,8 +81,10 @@ std::string NotARegularFile(mode_t mode) {
 }  // namespace
 
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
+    // The process in the name: two writers of one file (two games on one
+    // folder, a game and `zapper save put`) never share a temporary file.
     std::filesystem::path temp = path;
-    temp += ".tmp";
+    temp += "." + std::to_string(::getpid()) + ".tmp";
     return temp;
 }
 
@@ -165,7 +167,7 @@ FileRead ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) 
         return result;
     }
     auto tooBig = [&] {
-        result.error = "larger than the " + std::to_string(maxBytes) + " bytes a save may have";
+        result.error = "larger than the " + std::to_string(maxBytes) + " bytes it may have";
         result.bytes.clear();
         return result;
     };

@@ -2,11 +2,12 @@
 // Whole-file reads and writes for save files.
 //
 // ReplaceWholeFile never leaves a half-written file under the real name: the
-// new contents go to "<path>.tmp" in the same folder, are flushed and synced
+// new contents go to "<path>.<process id>.tmp" in the same folder, are flushed and synced
 // to the disk, and only then renamed over the old file; the folder is synced
 // so the rename itself survives a power cut. A crash or a full disk at any
 // point leaves either the old contents or the new ones. A temporary file that
-// a crash left behind is removed by the next replace.
+// a crash left behind is removed by the next replace in the same process,
+// and by the game at start (RemoveLeftoverTemporaryFiles) whatever its process.
 //
 // DiskSync::Off leaves out the two syncs, for files nobody keeps: they still
 // survive a crash of the program, not one of the machine.
