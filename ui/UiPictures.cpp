@@ -268,7 +268,8 @@ struct Prototype {
 template <class Make>
 void Register(const char* name, Make make) {
     auto prototype = std::make_shared<Prototype>();
-    Assets::RegisterMaker<Texture>(name, std::function<TextureRef()>([prototype, make] {
+    Assets::RegisterMaker<Texture>(name, std::function<TextureRef()>([prototype, make, name] {
+                                       if (!PixelsWanted()) return Texture::Create(name, 0, 0);
                                        std::call_once(prototype->painted,
                                                       [&] { prototype->texture = make(); });
                                        const Texture& painted = *prototype->texture;
