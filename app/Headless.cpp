@@ -10,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/StateHash.h"
 #include "platform/core/World.h"
+#include "platform/render/DrawList2D.h"
 #include "platform/render/Screen.h"
 #include "platform/save/DataDirectory.h"
 #include "platform/services/Analytics.h"
@@ -31,6 +32,9 @@ int RunHeadless(const Options& options) {
     Random::InitState(options.seed);
     World world(options.contentDir ? *options.contentDir : DefaultContentRoot());
     if (!ConfigureEngine(world, options)) return kExitCannotStart;
+    // Nobody sees this screen: the interface builds no triangles and the
+    // font's atlas is never made.
+    DrawList2D::Of(world).wanted = false;
 
     if (std::string error; !StartFirstScene(world, options, error)) {
         std::fprintf(stderr, "zapper: cannot start: %s\n", error.c_str());
