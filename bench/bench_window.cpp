@@ -201,7 +201,9 @@ double ReferenceRasterMs(const std::string& benchmarkName) {
     const char* reference = std::getenv("ZAPPER_BENCH_REFERENCE");
     if (!reference || !*reference) return -1;
     std::string filter = "--benchmark_filter=^" + benchmarkName;
-    std::string command = std::string("'") + reference + "' '" + filter + "' 2>/dev/null";
+    // Without the variable, or the reference would ask for its own reference.
+    std::string command = std::string("env -u ZAPPER_BENCH_REFERENCE '") + reference + "' '" +
+                          filter + "' 2>/dev/null";
     FILE* out = popen(command.c_str(), "r");
     if (!out) return -1;
     std::string text;
@@ -292,7 +294,7 @@ void BM_LevelOneFrame(benchmark::State& state) {
         1 / median, p95 * 1e3, 1 / p95, raster * 1e3, drawCalls / frame, stateChanges / frame,
         double(allocations) / frame, framesAllocating, frame);
     std::printf("raster-ms %.3f\n", raster * 1e3);
-    if (!automatic) {
+    if (!automatic && o.width == 1080) {
         const double reference = ReferenceRasterMs("BM_LevelOneFrame/w:" + std::to_string(o.width) +
                                                    "/h:" + std::to_string(o.height) + "/auto:0/");
         if (reference > 0)
