@@ -132,6 +132,11 @@ void FrontEnd::ReadPixels(int& width, int& height, std::vector<unsigned char>& r
 
 int RunWindow(const Options& options) {
     std::string error;
+    const std::optional<DataFolderLock> lock = ClaimDataFolder(options, error);
+    if (!lock) {
+        std::fprintf(stderr, "zapper: cannot start: %s\n", error.c_str());
+        return kExitCannotStart;
+    }
     bool windowFailed = false;
     auto game = FrontEnd::Start(options, FrontEnd::Mode::Window, error, &windowFailed);
     if (!game) {

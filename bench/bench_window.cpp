@@ -8,7 +8,7 @@
 //   has (Mesa's software renderer here, on LP_NUM_THREADS=4 unless set):
 //   median and 95th percentile, the wait for the picture after the frame's
 //   calls (the raster work), draw calls, state changes, and heap
-//   allocations a frame (every operator new in the process is counted);
+//   allocations a frame (every malloc and operator new in the process is counted);
 //   at full scale and with the render scale chosen from frame times. With
 //   ZAPPER_BENCH_REFERENCE=another/bench_window the full-scale raster time
 //   is set beside that build's, measured in the same run.
