@@ -374,8 +374,12 @@ GameObject* FirstActive(const Map& registry, std::string_view key) {
 }
 }  // namespace
 
-GameObject* World::FindByName(std::string_view name) const { return FirstActive(byName_, name); }
-GameObject* World::FindWithTag(std::string_view tag) const { return FirstActive(byTag_, tag); }
+GameObject* World::FindByName(std::string_view name) const {
+    return FirstActive(byName_, name);
+}
+GameObject* World::FindWithTag(std::string_view tag) const {
+    return FirstActive(byTag_, tag);
+}
 
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
@@ -429,7 +433,9 @@ void World::Destroy(GameObject& object, float delay) {
     MarkForDestroy(object.Id(), object.destroyMarked_, delay);
 }
 
-void World::Destroy(Component& c, float delay) { MarkForDestroy(c.Id(), c.destroyMarked_, delay); }
+void World::Destroy(Component& c, float delay) {
+    MarkForDestroy(c.Id(), c.destroyMarked_, delay);
+}
 
 void World::Sweep() {
     if (!timedDestroys_.empty()) {

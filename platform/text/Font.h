@@ -43,8 +43,8 @@ struct TextLayoutParams {
     float fontSize = 36;  // box units per em
     Vector2 boxSize;      // the box the text is placed in (box units)
     TextAnchor alignment = TextAnchor::MiddleCenter;
-    bool wrap = true;         // break lines at the box's width (a width of 0 never wraps)
-    float lineSpacing = 1.0f; // multiple of the font's line height
+    bool wrap = true;          // break lines at the box's width (a width of 0 never wraps)
+    float lineSpacing = 1.0f;  // multiple of the font's line height
 };
 
 class Font {
