@@ -10,7 +10,9 @@
 #include <string>
 
 #include "app/FrontEnd.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/StateHash.h"
+#include "platform/core/World.h"
 #include "platform/save/SaveWriter.h"
 #include "platform/services/Analytics.h"
 
@@ -93,16 +95,27 @@ int RunBrowser(const Options& options) {
     g_browser.game = FrontEnd::Start(options, FrontEnd::Mode::Window, error);
     if (!g_browser.game) {
         std::fprintf(stderr, "zapper: cannot start: %s\n", error.c_str());
-        EM_ASM({
-            if (Module.zapperFailed) Module.zapperFailed();
-        });
+        EM_ASM(
+            {
+                if (Module.zapperFailed) Module.zapperFailed(UTF8ToString($0));
+            },
+            error.c_str());
         return 1;
     }
     // Browsers keep sound off until the page is touched: the page calls this
-    // on the first tap or click, inside the gesture.
+    // on every tap or click, inside the gesture, until the answer is that the
+    // sound runs. A resume the browser does not allow yet stays pending, so
+    // the answer comes when every resume has ended or after half a second.
     EM_ASM({
         Module.zapperUnlockAudio = function() {
-            for (var id in AL.contexts) AL.contexts[id].audioCtx.resume();
+            var contexts =
+                Object.keys(AL.contexts).map(function(id) { return AL.contexts[id].audioCtx; });
+            var resumed = contexts.map(function(c) { return c.resume().catch(function(){}); });
+            var waited = new Promise(function(done) { setTimeout(done, 500); });
+            return Promise.race([ Promise.all(resumed), waited ]).then(function() {
+                return contexts.length > 0 &&
+                       contexts.every(function(c) { return c.state == 'running'; });
+            });
         };
     });
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
@@ -126,6 +139,13 @@ EMSCRIPTEN_KEEPALIVE void zapper_run_frames(int frames) {
 }
 EMSCRIPTEN_KEEPALIVE int zapper_frames() {
     return zapper::g_browser.game ? zapper::g_browser.game->frames() : -1;
+}
+// 1 while an object of that name is active in the running scene (the
+// browser test asks for the internet-required panel, "Internet").
+EMSCRIPTEN_KEEPALIVE int zapper_object_active(const char* name) {
+    if (!zapper::g_browser.game) return 0;
+    const zapper::GameObject* object = zapper::g_browser.game->world().FindByName(name);
+    return object && object->activeInHierarchy() ? 1 : 0;
 }
 // The state hash as 16 hex digits, as `zapper --headless --state-hash` prints it.
 EMSCRIPTEN_KEEPALIVE const char* zapper_state_hash() {
