@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <memory>
@@ -13,6 +14,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/StateHash.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderScale.h"
+#include "platform/render/Renderer.h"
 #include "platform/save/SaveWriter.h"
 #include "platform/services/Analytics.h"
 
@@ -118,6 +121,16 @@ int RunBrowser(const Options& options) {
             });
         };
     });
+    // On a dense screen the 3D scene may go down to one pixel per CSS pixel
+    // (a third of the width at pixel ratio 3), no coarser than a plain
+    // screen at full scale: a phone fills nine times the pixels otherwise.
+    RenderScale& scale = g_browser.game->renderer().renderScale();
+    if (scale.automatic()) {
+        RenderScale::Limits limits = scale.limits();
+        const float perCssPixel = float(1.0 / emscripten_get_device_pixel_ratio());
+        limits.min = std::clamp(perCssPixel, RenderScale::kSmallest, limits.min);
+        scale.SetAutomatic(limits);
+    }
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     g_browser.lastMs = emscripten_get_now();
     EM_ASM({
@@ -146,6 +159,10 @@ EMSCRIPTEN_KEEPALIVE int zapper_object_active(const char* name) {
     if (!zapper::g_browser.game) return 0;
     const zapper::GameObject* object = zapper::g_browser.game->world().FindByName(name);
     return object && object->activeInHierarchy() ? 1 : 0;
+}
+// The 3D scene's share of the screen's width and height just now.
+EMSCRIPTEN_KEEPALIVE float zapper_render_scale() {
+    return zapper::g_browser.game ? zapper::g_browser.game->renderer().renderScale().value() : 0;
 }
 // The state hash as 16 hex digits, as `zapper --headless --state-hash` prints it.
 EMSCRIPTEN_KEEPALIVE const char* zapper_state_hash() {

@@ -196,7 +196,10 @@ const waitFor = async (expression, ms, what) => {
 // "Level 1" with seed 1; ?windowed keeps the page from asking for the whole
 // screen on the first tap, which resizes the window, so the touches land
 // where the desktop build, in a window of a fixed size, has them.
+// HELD plays 1/60 s frames when the test asks, with the 3D scene at full
+// scale, as the desktop build draws a screenshot.
 const GAME = '?scene=Level%201&seed=1&windowed';
+const HELD = `${GAME}&fixed&hold&render-scale=1`;
 const navigate = (query) => page('Page.navigate', { url: `${origin}/index.html${query}` });
 const load = async (query) => {
     const start = Date.now();
@@ -285,7 +288,7 @@ try {
     //    bar of the bytes and then of the steps, no sound before a tap, the
     //    offline copy installed, and the app installable.
     await page('Network.emulateNetworkConditions', PHONE_NETWORK);
-    const coldMs = await load(`${GAME}&fixed&hold`);
+    const coldMs = await load(HELD);
     await page('Network.emulateNetworkConditions', NO_THROTTLE);
     const got = [...responses.values()];
     const wasmResponse = got.find((r) => r.name === 'zapper.wasm');
@@ -365,7 +368,7 @@ try {
     // From the network, slowly, so the tap surely comes while it loads.
     await page('Network.setBypassServiceWorker', { bypass: true });
     await page('Network.emulateNetworkConditions', PHONE_NETWORK);
-    await navigate(`${GAME}&fixed&hold`);
+    await navigate(HELD);
     await waitFor("!!document.getElementById('loading') && !window.zapperReady", 60000, 'the page to load');
     await fingerAt('touchStart', 270, 300);
     await fingerAt('touchEnd', 270, 300);
@@ -384,13 +387,14 @@ try {
     //    with its saves and shows the internet-required panel; back online,
     //    the panel goes.
     await page('Network.emulateNetworkConditions', { ...NO_THROTTLE, offline: true });
-    await load(`${GAME}&fixed&hold`);
+    await load(HELD);
     await runFrames(2);
     const offlineSaves = await evaluate(savesNow);
     const panelOffline = await objectActive('Internet');
     await screenshot('browser-test-offline.png');
     await page('Network.emulateNetworkConditions', NO_THROTTLE);
     await waitFor('navigator.onLine', 5000, 'the page to see the network');
+    await sleep(1100);  // the game reads the page's online flag once a second
     await runFrames(2);
     const panelOnline = await objectActive('Internet');
     check(panelOffline === 1 && panelOnline === 0 && offlineSaves === before,
@@ -471,7 +475,7 @@ try {
     writeFileSync(join(webCopy, 'index.html'),
                   readFileSync(join(webDir, 'index.html'), 'utf8').replace('<title>', '<!-- build B --><title>'));
     execFileSync(process.execPath, [join(webDir, 'finish-app.mjs'), copy, webCopy, join(webDir, '..', 'content')]);
-    await load(`${GAME}&fixed&hold`);
+    await load(HELD);
     const oldCaches = await evaluate('caches.keys()');
     const firstServer = serverPort;
     forwardTo(await startServer(copy));
@@ -480,7 +484,7 @@ try {
     const oldPageGets = await evaluate("fetch('index.html').then(r => r.text()).then(t => t.includes('build B'))");
     await page('Page.navigate', { url: 'about:blank' });
     await sleep(500);
-    await load(`${GAME}&fixed&hold`);
+    await load(HELD);
     const newPage = await evaluate("document.documentElement.outerHTML.includes('build B')");
     const newCaches = await evaluate('caches.keys()');
     check(!oldPageGets && newPage && newCaches.length === 1 && oldCaches.length === 1 && newCaches[0] !== oldCaches[0],
@@ -529,16 +533,48 @@ try {
         console.log(`browser-bench: "Level 1" at ${WIDTH} x ${HEIGHT}, 600 frames, time in a frame: ` +
                     `median ${q(0.5)} ms, p95 ${q(0.95)} ms`);
         // 30 s of play at 390 x 844, at pixel ratio 3 and at 1.
-        const medians = {};
+        const medians = {}, scales = {};
         for (const ratio of [3, 1]) {
             await phone(390, 844, ratio);
             await load(GAME);
             await tapPlay();
             medians[ratio] = median(await frameGaps(30));
+            scales[ratio] = await evaluate('Module._zapper_render_scale()');
         }
+        // The floor under that: a bare WebGL 2 canvas of every device pixel
+        // at pixel ratio 3, one full-screen triangle a frame (the least a
+        // full-resolution interface over a scaled-up scene costs).
+        await phone(390, 844, 3);
+        await page('Page.navigate', { url: 'data:text/html,<meta name=viewport content=width=device-width>' +
+            '<body style=margin:0><canvas id=c style="display:block;width:100vw;height:100vh"></canvas>' });
+        await sleep(1000);
+        const bare = await evaluate(`new Promise(done => {
+            const c = document.getElementById('c');
+            c.width = innerWidth * devicePixelRatio; c.height = innerHeight * devicePixelRatio;
+            const gl = c.getContext('webgl2');
+            const shader = (kind, text) => { const s = gl.createShader(kind); gl.shaderSource(s, text);
+                                             gl.compileShader(s); return s; };
+            const program = gl.createProgram();
+            gl.attachShader(program, shader(gl.VERTEX_SHADER,
+                '#version 300 es\\nin vec2 p; void main() { gl_Position = vec4(p, 0, 1); }'));
+            gl.attachShader(program, shader(gl.FRAGMENT_SHADER, '#version 300 es\\nprecision mediump float; ' +
+                'out vec4 o; void main() { o = vec4(gl_FragCoord.xy / 3000.0, 0.5, 1); }'));
+            gl.linkProgram(program); gl.useProgram(program);
+            gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+            gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 3, -1, -1, 3]), gl.STATIC_DRAW);
+            gl.enableVertexAttribArray(0); gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+            const gaps = []; let last = 0; const end = performance.now() + 10000;
+            const tick = (t) => { gl.clear(gl.COLOR_BUFFER_BIT); gl.drawArrays(gl.TRIANGLES, 0, 3);
+                                  if (last) gaps.push(t - last); last = t;
+                                  if (t < end) requestAnimationFrame(tick); else done([c.width, c.height, gaps]); };
+            requestAnimationFrame(tick); })`);
+        console.log(`browser-bench: a bare WebGL 2 canvas of ${bare[0]} x ${bare[1]} (390 x 844 at pixel ratio 3), ` +
+                    `one full-screen triangle a frame, 10 s: median ${median(bare[2]).toFixed(1)} ms between frames`);
+        await phone(WIDTH, HEIGHT, 1);
         console.log(`browser-bench: 390 x 844, 30 s of "Level 1", median time between animation frames: ` +
                     `${medians[3].toFixed(1)} ms at pixel ratio 3, ${medians[1].toFixed(1)} ms at 1 ` +
-                    `(ratio ${(medians[3] / medians[1]).toFixed(2)})`);
+                    `(ratio ${(medians[3] / medians[1]).toFixed(2)}); the 3D scene's scale at the end ` +
+                    `${scales[3].toFixed(2)} and ${scales[1].toFixed(2)}`);
     }
 } catch (e) {
     check(false, e.message);
