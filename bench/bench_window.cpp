@@ -242,7 +242,7 @@ void BM_LevelOneFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) game->Step(1.0 / 60.0);
     glFinish();
     SteadyPlayBegins();
-    std::vector<double> times, rasters;
+    std::vector<double> times, rasters, swaps;
     times.reserve(size_t(state.max_iterations));
     rasters.reserve(size_t(state.max_iterations));
     uint64_t allocations = 0;
@@ -262,8 +262,10 @@ void BM_LevelOneFrame(benchmark::State& state) {
         // The software renderer finishes the picture before the next frame;
         // the wait is the raster work the frame's draw calls queued.
         glFinish();
+        long long tf = NowNs();
         game->window().Present();
         long long t2 = NowNs();
+        swaps.push_back(double(t2 - tf) * 1e-9);
         const uint64_t made = AllocationsMade() - before;
         allocations += made;
         if (made > 0) ++framesAllocating;
@@ -277,7 +279,7 @@ void BM_LevelOneFrame(benchmark::State& state) {
         ++frame;
     }
     const double median = Median(times), p95 = Percentile(times, 0.95);
-    const double raster = Median(rasters);
+    const double raster = Median(rasters), swap = Median(swaps);
     state.counters["median_ms"] = median * 1e3;
     state.counters["p95_ms"] = p95 * 1e3;
     state.counters["raster_ms"] = raster * 1e3;
@@ -290,12 +292,12 @@ void BM_LevelOneFrame(benchmark::State& state) {
     std::printf(
         "Level 1 frame at %dx%d (%s, LP_NUM_THREADS=%s), render scale %s (%.2f on average): "
         "median %.2f ms (%.0f fps; budget 16.7 ms), 95th percentile %.2f ms (%.0f fps); "
-        "waiting for the picture (raster) %.2f ms a frame\n"
+        "waiting for the picture (raster) %.2f ms a frame, of which the swap %.2f ms\n"
         "  %.1f draw calls (aim <= 80), %.1f state changes, %.2f heap allocations a frame, in %d "
         "of %d frames\n",
         o.width, o.height, game->window().rendererName().c_str(), threads ? threads : "unset",
         automatic ? "chosen from frame times" : "fixed", scales / frame, median * 1e3, 1 / median,
-        p95 * 1e3, 1 / p95, raster * 1e3, drawCalls / frame, stateChanges / frame,
+        p95 * 1e3, 1 / p95, raster * 1e3, swap * 1e3, drawCalls / frame, stateChanges / frame,
         double(allocations) / frame, framesAllocating, frame);
     std::printf("raster-ms %.3f\n", raster * 1e3);
     if (fixedScale == 1 && o.width == 1080) {
