@@ -28,7 +28,7 @@ std::string DefaultContentRoot() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (fs::path p :
+        for (const fs::path& p :
              {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"})
             if (fs::is_directory(p / "scenes", ec)) return p.string();
     }
