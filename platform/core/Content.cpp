@@ -31,7 +31,7 @@ std::string DefaultContentRoot() {
         // Installed (bin/zapper and share/zapper/content), then the build
         // tree's layouts.
         const fs::path bin = exe.parent_path();
-        for (fs::path p : {bin.parent_path() / "share" / "zapper" / "content", bin / "content",
+        for (const fs::path& p : {bin.parent_path() / "share" / "zapper" / "content", bin / "content",
                            bin.parent_path() / "content"})
             if (fs::is_directory(p / "scenes", ec)) return p.string();
     }
