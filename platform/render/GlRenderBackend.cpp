@@ -66,6 +66,9 @@ void main() {
 }
 )";
 
+// Plain-colour triangles come with their texture coordinates set to
+// kPlainColourUv, so they can share a draw call with textured ones.
+constexpr float kPlainColourUv = -1e4f;
 const char* const kScreenVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -86,7 +89,9 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uTexture, vUv) * vColor;
+    // No mipmaps: level 0 is what texture() would read, and the explicit
+    // level stays defined where neighbouring pixels take the other branch.
+    fragColor = (vUv.x < -1000.0 ? vec4(1.0) : textureLod(uTexture, vUv, 0.0)) * vColor;
 }
 )";
 
@@ -208,6 +213,7 @@ struct GlRenderBackend::State {
     GLint uScreen = -1, uScreenTexture = -1;
     GLuint white = 0;
     GLuint screenVao = 0, screenVbo = 0, screenIbo = 0;
+    std::vector<Vertex2D> screenVertices;  // the list's, plain colour marked
     size_t screenVboBytes = 0, screenIboBytes = 0;
 
     // The scene's own picture when it is drawn below full scale, and the
@@ -585,20 +591,34 @@ void GlRenderBackend::DrawScreen(const DrawList2D& list) {
     s.Toggle(s.cull, false, GL_CULL_FACE);
     s.Toggle(s.blend, true, GL_BLEND);
     s.DepthWrite(false);
+    // Commands whose indices run past the list draw nothing; indices past
+    // the vertices would read outside the buffer.
+    const size_t indexCount = list.indices.size(), vertexCount = list.vertices.size();
+    s.screenVertices.assign(list.vertices.begin(), list.vertices.end());
+    for (const DrawCommand2D& c : list.commands) {
+        if (c.texture || size_t(c.firstIndex) + c.indexCount > indexCount) continue;
+        for (uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i)
+            if (list.indices[i] < vertexCount)
+                s.screenVertices[list.indices[i]].uv = {kPlainColourUv, kPlainColourUv};
+    }
     s.BindVao(s.screenVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.screenVbo);
-    Upload(GL_ARRAY_BUFFER, list.vertices.data(), list.vertices.size() * sizeof(Vertex2D),
+    Upload(GL_ARRAY_BUFFER, s.screenVertices.data(), vertexCount * sizeof(Vertex2D),
            s.screenVboBytes);
-    Upload(GL_ELEMENT_ARRAY_BUFFER, list.indices.data(), list.indices.size() * sizeof(uint32_t),
+    Upload(GL_ELEMENT_ARRAY_BUFFER, list.indices.data(), indexCount * sizeof(uint32_t),
            s.screenIboBytes);
-    for (const DrawCommand2D& c : list.commands) {
-        if (c.indexCount == 0 || size_t(c.firstIndex) + c.indexCount > list.indices.size())
-            continue;
-        s.BindTexture(s.TextureOf(c.texture));
-        glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(size_t(c.firstIndex) * sizeof(uint32_t)));
+    const Texture* texture = nullptr;
+    for (size_t first = 0, end = 0; first < list.commands.size(); first = end) {
+        end = list.BatchEnd(first, texture);
+        const uint32_t from = list.commands[first].firstIndex;
+        const DrawCommand2D& last = list.commands[end - 1];
+        const size_t to = size_t(last.firstIndex) + last.indexCount;
+        if (to <= from || to > indexCount) continue;
+        s.BindTexture(s.TextureOf(texture));
+        glDrawElements(GL_TRIANGLES, GLsizei(to - from), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(size_t(from) * sizeof(uint32_t)));
         ++s.stats.drawCalls;
-        s.stats.trianglesDrawn += int(c.indexCount / 3);
+        s.stats.trianglesDrawn += int((to - from) / 3);
     }
 }
 
