@@ -22,8 +22,9 @@
 //
 //   node --experimental-websocket web/browser-test.mjs APP_DIR NATIVE_ZAPPER [--bench]
 //
-// Screenshots land beside APP_DIR: browser-test.png, browser-test-ratio3.png,
-// browser-test-landscape.png, browser-test-offline.png.
+// Screenshots land beside APP_DIR: browser-test.png, browser-test-loading.png,
+// browser-test-offline.png, browser-test-landscape.png, browser-test-ratio3.png
+// and browser-test-no-webgl2.png.
 // --bench also prints the first visit's bytes and time to the first frame at
 // 4 Mbit/s and 100 ms (median of three visits with nothing cached), and the
 // median time between animation frames over 30 s of play at 390 x 844, at
@@ -59,7 +60,7 @@ const children = [];
 
 // The server scripts/web --serve runs, on a free port, serving FOLDER.
 const startServer = async (folder) => {
-    const child = spawn(process.execPath, [join(webDir, 'serve.mjs'), folder, '0', '127.0.0.1'], {
+    const child = spawn(process.execPath, ['--no-deprecation', join(webDir, 'serve.mjs'), folder, '0', '127.0.0.1'], {
         env: { ...process.env, NODE_PATH: process.env.NODE_PATH || '/usr/share/nodejs' },
         stdio: ['ignore', 'pipe', 'inherit'] });
     children.push(child);
@@ -373,6 +374,7 @@ try {
     await fingerAt('touchStart', 270, 300);
     await fingerAt('touchEnd', 270, 300);
     const tappedWhileLoading = !(await evaluate('!!window.zapperReady'));
+    await screenshot('browser-test-loading.png');
     await waitFor('window.zapperReady === true', 120000, 'the game to start');
     await page('Network.emulateNetworkConditions', NO_THROTTLE);
     await page('Network.setBypassServiceWorker', { bypass: false });
@@ -459,6 +461,7 @@ try {
     await navigate('?scene=Level%201');
     await waitFor('!!window.zapperFailure', 30000, 'the page to give up');
     const told = await evaluate("document.getElementById('failure').innerText");
+    await screenshot('browser-test-no-webgl2.png');
     check(/cannot run Zapper/.test(told) && /up-to-date browser/.test(told) &&
           await evaluate("typeof window.Module === 'undefined'"),
           `without WebGL 2 the page says: "${told.replace(/\s+/g, ' ')}" (and loads nothing)`);
