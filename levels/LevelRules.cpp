@@ -138,7 +138,7 @@ LevelRules LoadLevelRules(const std::string& path) {
         b.speed = r.Pair(j, "speed", at, 10, 600);
         b.botSize = r.Pair(j, "botSize", at, 5, 20);
         b.distance = r.Pair(j, "distance", at, 120, 400);
-        rules.bossBands.push_back(std::move(b));
+        rules.bossBands.push_back(b);
     }
     return rules;
 }

@@ -31,8 +31,8 @@ std::string DefaultContentRoot() {
         // Installed (bin/zapper and share/zapper/content), then the build
         // tree's layouts.
         const fs::path bin = exe.parent_path();
-        for (fs::path p : {bin.parent_path() / "share" / "zapper" / "content", bin / "content",
-                           bin.parent_path() / "content"})
+        for (const fs::path& p : {bin.parent_path() / "share" / "zapper" / "content",
+                                  bin / "content", bin.parent_path() / "content"})
             if (fs::is_directory(p / "scenes", ec)) return p.string();
     }
 #ifdef ZAPPER_CONTENT_DIR
