@@ -11,6 +11,7 @@
 
 #include "app/FrontEnd.h"
 #include "platform/core/StateHash.h"
+#include "platform/render/Screen.h"
 #include "platform/save/SaveWriter.h"
 #include "platform/services/Analytics.h"
 
@@ -126,6 +127,12 @@ EMSCRIPTEN_KEEPALIVE void zapper_run_frames(int frames) {
 }
 EMSCRIPTEN_KEEPALIVE int zapper_frames() {
     return zapper::g_browser.game ? zapper::g_browser.game->frames() : -1;
+}
+// The page's safe-area insets (CSS env(safe-area-inset-*) times
+// devicePixelRatio), in canvas pixels: left, top, right, bottom. The page
+// calls it at start and whenever the viewport changes.
+EMSCRIPTEN_KEEPALIVE void zapper_set_safe_area(int left, int top, int right, int bottom) {
+    zapper::Screen::SetSafeAreaInsets({left, top, right, bottom});
 }
 // The state hash as 16 hex digits, as `zapper --headless --state-hash` prints it.
 EMSCRIPTEN_KEEPALIVE const char* zapper_state_hash() {

@@ -28,6 +28,9 @@ struct Options {
     int width = 540;  // pixels, portrait by default
     int height = 960;
     bool fullscreen = false;
+    // Pixels along the screen's left, top, right and bottom edges that a
+    // notch or a home bar covers (--safe-area), kept clear of controls.
+    int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
     std::optional<std::string> screenshot;  // write this PNG after `frames` fixed frames
     bool framesGiven = false;               // --frames was on the command line
     std::vector<TouchStep> touches;         // --touch, headless and screenshots only

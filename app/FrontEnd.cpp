@@ -85,7 +85,8 @@ FrontEnd::~FrontEnd() {
 void FrontEnd::SyncScreenSize() {
     window_->WindowSize(view_.windowWidth, view_.windowHeight);
     window_->DrawableSize(view_.drawableWidth, view_.drawableHeight);
-    Screen::SetResolution(view_.drawableWidth, view_.drawableHeight);
+    Screen::SetSurface(view_.drawableWidth, view_.drawableHeight);
+    view_.playAreaLeft = Screen::playAreaLeft();
 }
 
 bool FrontEnd::Step(double seconds, bool present) {

@@ -3,6 +3,7 @@
 #include "enemies/Enemy.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "player/PlayerBehavior.h"
@@ -14,6 +15,7 @@ ZAPPER_DEFINE_COMPONENT(RayBehavior, [](FieldList<RayBehavior>& f) {
     f.Field("matHit", &RayBehavior::matHit);
     f.Field("remotePos", &RayBehavior::remotePos);
     f.Field("layer", &RayBehavior::layer);
+    f.Field("targetMark", &RayBehavior::targetMark);
 });
 
 void RayBehavior::Start() {
@@ -43,6 +45,19 @@ void RayBehavior::RaycastDetect() {
         if (MeshRenderer* m = mesh.Get()) m->SetMaterial(matDefaut);
         isHit = false;
     }
+}
+
+void RayBehavior::ShowMark() {
+    GameObject* mark = targetMark.Get();
+    if (!mark) return;
+    Collider* collider = isHit ? hitInfo.collider() : nullptr;
+    GameObject* robot = collider ? &collider->gameObject() : nullptr;
+    mark->SetActive(robot != nullptr);
+    if (!robot) return;
+    const auto& parts = mark->transform().children();
+    const Vector3 feet = robot->transform().position();
+    if (parts.size() > 0) parts[0]->SetPosition({feet.x, 0.03f, feet.z});
+    if (parts.size() > 1) parts[1]->SetPosition(hitInfo.point);
 }
 
 }  // namespace zapper

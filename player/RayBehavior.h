@@ -23,12 +23,18 @@ class RayBehavior : public Component {
     RaycastHit hitInfo;         // the last cast that hit something
     Ref<PlayerBehavior> player;
     bool isHit = false;  // a robot of the player's current room is marked
+    // Shown on the marked robot while the beam marks one: its first child
+    // is placed at the robot's feet (a ring), its second at the beam's end.
+    // Optional; the look only.
+    Ref<GameObject> targetMark;
 
     void Start() override;
     void FixedUpdate() override { RaycastDetect(); }
+    void LateUpdate() override { ShowMark(); }
 
   private:
     void RaycastDetect();
+    void ShowMark();
 };
 
 }  // namespace zapper

@@ -25,7 +25,10 @@ struct Texture;
 class DrawList2D;
 
 struct RenderFrame {
-    int width = 1, height = 1;  // pixels
+    int width = 1, height = 1;  // the surface, pixels: the 3D scene fills it
+    // The play area inside the surface, which the screen pass (the canvas,
+    // ad placeholders) draws in; its pixels are the screen list's.
+    int screenLeft = 0, screenWidth = 1, screenHeight = 1;
     Color clearColor;
     Matrix4 viewProjection;
     Vector3 lightDirection{0, -1, 0};   // world, the way the light travels (unit)

@@ -115,13 +115,20 @@ void Renderer::Gather(const Matrix4& viewProjection, Vector3 cameraPosition, Vec
 
 void Renderer::EndFrame(World& world) {
     RenderFrame frame;
-    frame.width = Screen::width();
-    frame.height = Screen::height();
+    frame.width = Screen::surfaceWidth();
+    frame.height = Screen::surfaceHeight();
+    frame.screenLeft = Screen::playAreaLeft();
+    frame.screenWidth = Screen::width();
+    frame.screenHeight = Screen::height();
     Camera* camera = Camera::main();
     if (camera) {
         const Transform& ct = camera->transform();
         Matrix4 view = Matrix4::View(ct.position(), ct.rotation());
-        Matrix4 projection = Matrix4::Perspective(camera->fieldOfView, camera->aspect(),
+        // Across the whole surface with the play area's vertical field: the
+        // play area shows what the camera's own aspect would, and the sides
+        // beside a centred play area show more of the same scene.
+        const float aspect = camera->aspect() * float(frame.width) / float(frame.screenWidth);
+        Matrix4 projection = Matrix4::Perspective(camera->fieldOfView, aspect,
                                                   camera->nearClipPlane, camera->farClipPlane);
         frame.viewProjection = projection * view;
         frame.clearColor = camera->backgroundColor;
