@@ -39,7 +39,7 @@ Json PlayerObject() {
         {"components", Json::array({{{"type", "Camera"}},
                                     {{"type", "CameraLook"}, {"degreesPerScreenWidth", 90}}})},
         {"children",
-         Json::array({{{"template", "Remote"}, {"position", Vec(0.06, -0.235, 0.78)}}})}};
+         Json::array({{{"template", "Remote"}, {"position", Vec(0.06, -0.215, 0.78)}}})}};
     return {{"template", "Player"}, {"position", Vec(0, 1, 0)}, {"children", Json::array({view})}};
 }
 

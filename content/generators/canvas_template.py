@@ -125,10 +125,10 @@ guide = {
         "type": "FirstPlayGuide", "hint": GP + "Hint", "hintText": GP + "Hint/Label",
         "pointer": GP + "Pointer", "skipButton": GP + "Skip", "key": "OnOff",
         "steps": ["Drag anywhere to aim the beam at a robot",
-                  "The ring shows the marked robot. Tap the power key!",
-                  "Switched off! Clear every robot to walk on"]}],
+                  "A ring marks the robot: tap this key!",
+                  "Switched off! Clear every room to walk on"]}],
     "children": [
-        plated("Hint", (0, 120), (960, 150), "", 48),
+        plated("Hint", (0, 120), (1000, 150), "", 44),
         picture("Pointer", (0, -300), (150, 150), "Ui_Arrow", [1, 0.85, 0.15, 1]),
         button("Skip", (330, 290), (260, TAP), GREY, "SKIP TIPS",
                [call("InPlay/Guide", "FirstPlayGuide", "Skip")], 40)]}
@@ -238,13 +238,13 @@ def shop_entry(i):
             {"name": "Preview",
              "components": [rect((390, 430)), {"type": "Image", "raycastTarget": False,
                                                 "color": [0, 0, 0, 0]}],
-             "children": [picture("Skin", (0, 40), (260, 260), "RemoteSkin_0%d" % i),
-                          words("Name", (0, -160), (360, 70), "SKIN %d" % (i + 1), 44)]},
+             "children": [picture("Skin", (0, 0), (240, 240), "RemoteSkin_0%d" % i),
+                          words("Name", (0, 170), (360, 70), "SKIN %d" % (i + 1), 44)]},
             {"name": "Lock", "active": i != 0,
              "components": [stretch(), image("Ui_Panel", [0, 0, 0, 0.7])],
              "children": [
-                 picture("Padlock", (0, 60), (150, 150), "Ui_Lock"),
-                 {"name": "Unlock", "position": [0, -120, 0],
+                 picture("Padlock", (0, 40), (150, 150), "Ui_Lock"),
+                 {"name": "Unlock", "position": [0, -130, 0],
                   "components": [rect((320, TAP)), image("Ui_RoundRect", ORANGE),
                                  {"type": "UIButton", "onClick": [
                                      call("", "ADS", "ShowRewardedAdGetSkinBtn", i)]}],
