@@ -240,11 +240,14 @@ def shop_entry(i):
                                                 "color": [0, 0, 0, 0]}],
              "children": [picture("Skin", (0, 0), (240, 240), "RemoteSkin_0%d" % i),
                           words("Name", (0, 170), (360, 70), "SKIN %d" % (i + 1), 44)]},
-            {"name": "Lock", "active": i != 0,
-             "components": [stretch(), image("Ui_Panel", [0, 0, 0, 0.7])],
+            # Below the name, which stays readable on a locked skin.
+            {"name": "Lock", "active": i != 0, "position": [0, -45, 0],
+             "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                             "sizeDelta": [0, -90]},
+                            image("Ui_Panel", [0, 0, 0, 0.7])],
              "children": [
-                 picture("Padlock", (0, 40), (150, 150), "Ui_Lock"),
-                 {"name": "Unlock", "position": [0, -130, 0],
+                 picture("Padlock", (0, 75), (150, 150), "Ui_Lock"),
+                 {"name": "Unlock", "position": [0, -85, 0],
                   "components": [rect((320, TAP)), image("Ui_RoundRect", ORANGE),
                                  {"type": "UIButton", "onClick": [
                                      call("", "ADS", "ShowRewardedAdGetSkinBtn", i)]}],

@@ -196,11 +196,14 @@ class LayoutTest : public UiTest, public ::testing::WithParamInterface<ScreenSha
 
     // What is drawn behind the text: every image drawn before it (the
     // canvas draws parents before children, children in order) whose box
-    // holds the text's, over the darkest and the brightest scene.
+    // holds the text's, over the darkest and the brightest scene. Nothing
+    // drawn after it may lie over it.
     void CheckContrast(const Text& text, const Box& box, const std::string& what) {
-        std::vector<const Image*> behind;
+        std::vector<const Image*> behind, over;
         bool reached = false;
-        Gather(CanvasObject(), text, box, behind, reached);
+        Gather(CanvasObject(), text, box, behind, over, reached);
+        for (const Image* image : over)
+            ADD_FAILURE() << what << " is covered by " << ObjectPathOf(&image->gameObject());
         Color dark = Color::black(), light = Color::white();
         for (const Image* image : behind) {
             if (!Solid(*image)) {
@@ -215,20 +218,19 @@ class LayoutTest : public UiTest, public ::testing::WithParamInterface<ScreenSha
             << what << " is hard to read";
     }
     void Gather(GameObject& o, const Text& text, const Box& box, std::vector<const Image*>& behind,
-                bool& reached) {
-        if (reached || !o.activeInHierarchy()) return;
-        if (&o == &text.gameObject()) {
-            reached = true;
-            return;
-        }
+                std::vector<const Image*>& over, bool& reached) {
+        if (!o.activeInHierarchy()) return;
+        if (&o == &text.gameObject()) reached = true;
         if (const Image* image = o.GetComponent<Image>(); image && image->enabled()) {
             // An element without a rectangle fills its parent's.
             const RectTransform* rect = o.GetComponent<RectTransform>();
             if (!rect) rect = o.GetComponentInParent<RectTransform>();
-            if (rect && box.Inside(BoxOf(*rect), 1.5f)) behind.push_back(image);
+            if (rect && !reached && box.Inside(BoxOf(*rect), 1.5f)) behind.push_back(image);
+            if (rect && reached && image->color.a > 0.05f && box.Overlaps(BoxOf(*rect), 1.5f))
+                over.push_back(image);
         }
         for (Transform* c : o.transform().children())
-            Gather(c->gameObject(), text, box, behind, reached);
+            Gather(c->gameObject(), text, box, behind, over, reached);
     }
 
     // No two controls overlap, unless one holds the other.
