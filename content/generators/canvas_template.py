@@ -128,9 +128,10 @@ guide = {
                   "A ring marks the robot: tap this key!",
                   "Switched off! Clear every room to walk on"]}],
     "children": [
-        plated("Hint", (0, 120), (1000, 150), "", 44),
+        # Between the progress bar and the robots of the room.
+        plated("Hint", (0, 300), (1000, 150), "", 44),
         picture("Pointer", (0, -300), (150, 150), "Ui_Arrow", [1, 0.85, 0.15, 1]),
-        button("Skip", (330, 290), (260, TAP), GREY, "SKIP TIPS",
+        button("Skip", (330, 150), (260, TAP), GREY, "SKIP TIPS",
                [call("InPlay/Guide", "FirstPlayGuide", "Skip")], 40)]}
 
 # The in-play panel -----------------------------------------------------------
