@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/CommandLine.h"
 #include "app/ExitStatus.h"
 #include "app/LevelRange.h"
 #include "levels/LevelCheck.h"
@@ -17,11 +18,7 @@ namespace zapper {
 namespace {
 
 int Usage(const std::string& why) {
-    std::fprintf(stderr,
-                 "zapper levels: %s\n"
-                 "usage: zapper levels check [FROM-TO] [--content-dir DIR]\n"
-                 "       zapper levels show N [--content-dir DIR]\n",
-                 why.c_str());
+    std::fprintf(stderr, "zapper levels: %s\n%s", why.c_str(), LevelsUsage());
     return kExitUsage;
 }
 
@@ -48,10 +45,17 @@ std::vector<std::string> CheckLevel(const std::string& root, int level) {
 
 }  // namespace
 
+const char* LevelsUsage() {
+    return "usage: zapper levels check [FROM-TO] [--content-dir DIR]\n"
+           "       zapper levels show N [--content-dir DIR]\n";
+}
+
 int RunLevelsCommand(const std::vector<std::string>& args) {
     std::string root = DefaultContentRoot();
     std::vector<std::string> rest;
+    FlagSet flags;
     for (size_t i = 0; i < args.size(); ++i) {
+        if (std::string twice = flags.Repeated(args[i]); !twice.empty()) return Usage(twice);
         if (args[i] == "--content-dir") {
             if (i + 1 >= args.size() || args[i + 1].empty())
                 return Usage("--content-dir needs a folder");

@@ -6,6 +6,7 @@
 
 namespace zapper {
 
+const char* LevelsUsage();
 int RunLevelsCommand(const std::vector<std::string>& args);
 
 }  // namespace zapper

@@ -41,12 +41,7 @@ struct SimOptions {
 };
 
 int Usage(const std::string& why) {
-    std::fprintf(
-        stderr,
-        "zapper sim: %s\n"
-        "usage: zapper sim --levels FROM-TO [--seeds K] [--jobs N] [--max-seconds S]\n"
-        "                  [--report DIR] [--data-dir DIR] [--content-dir DIR] [--no-policy]\n",
-        why.c_str());
+    std::fprintf(stderr, "zapper sim: %s\n%s", why.c_str(), SimUsage());
     return kExitUsage;
 }
 
@@ -80,6 +75,8 @@ bool Decode(const std::string& line, RunResult& r) {
     setup.seed = seed;
     setup.maxSeconds = o.maxSeconds;
     setup.dataDir = dir;
+    // Nobody keeps a run's saves: a crash of the machine may lose them.
+    setup.syncWrites = false;
     setup.contentRoot = o.contentRoot;
     setup.policy = o.policy;
     RunResult r;
@@ -95,13 +92,24 @@ bool Decode(const std::string& line, RunResult& r) {
 
 }  // namespace
 
+const char* SimUsage() {
+    return "usage: zapper sim --levels FROM-TO [--seeds K] [--jobs N] [--max-seconds S]\n"
+           "                  [--report DIR] [--data-dir DIR] [--content-dir DIR] [--no-policy]\n";
+}
+
+const char* SimValueFlags() {
+    return "--levels --seeds --jobs --max-seconds --report --data-dir --content-dir";
+}
+
 int RunSimCommand(const std::vector<std::string>& args) {
     SimOptions o;
     o.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
     o.contentRoot = DefaultContentRoot();
     bool haveLevels = false;
+    FlagSet flags;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (std::string twice = flags.Repeated(a); !twice.empty()) return Usage(twice);
         std::string v;
         auto value = [&]() {
             if (i + 1 >= args.size()) return false;
