@@ -55,8 +55,13 @@ TEST_F(FirstPlayGuideTest, WalksThroughAimAndFireOnceAndIsRememberedWhenDone) {
     EXPECT_FALSE(Up("InPlay/Guide/Pointer"));
     EXPECT_EQ(Hint(), Guide().steps[0]);
 
-    // The beam marks a robot: the arrow shows over the switch-off key.
-    FindObjectOfType<RayBehavior>()->isHit = true;
+    // The beam marks a robot (held so: its own cast is stopped), and the
+    // arrow shows over the switch-off key.
+    Wait(0.5);
+    EXPECT_EQ(Guide().step(), 0) << "nothing is marked yet";
+    RayBehavior& beam = *FindObjectOfType<RayBehavior>();
+    beam.SetEnabled(false);
+    beam.isHit = true;
     Wait(0.1);
     ASSERT_EQ(Guide().step(), 1);
     EXPECT_EQ(Hint(), Guide().steps[1]);
