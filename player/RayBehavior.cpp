@@ -58,6 +58,9 @@ void RayBehavior::ShowMark() {
     const Vector3 feet = robot->transform().position();
     if (parts.size() > 0) parts[0]->SetPosition({feet.x, 0.03f, feet.z});
     if (parts.size() > 1) parts[1]->SetPosition(hitInfo.point);
+    // Over the head whatever the robot's size: a grown robot is taller.
+    if (parts.size() > 2)
+        parts[2]->SetPosition(feet + Vector3{0, 2.0f * robot->transform().lossyScale().y, 0});
 }
 
 }  // namespace zapper

@@ -24,8 +24,8 @@ class RayBehavior : public Component {
     Ref<PlayerBehavior> player;
     bool isHit = false;  // a robot of the player's current room is marked
     // Shown on the marked robot while the beam marks one: its first child
-    // is placed at the robot's feet (a ring), its second at the beam's end.
-    // Optional; the look only.
+    // is placed at the robot's feet (a ring), its second at the beam's end,
+    // its third over the robot's head (a halo). Optional; the look only.
     Ref<GameObject> targetMark;
 
     void Start() override;

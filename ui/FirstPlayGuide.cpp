@@ -10,12 +10,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/render/Camera.h"
 #include "platform/save/DataDirectory.h"
 #include "platform/save/WholeFile.h"
 #include "platform/ui/ButtonHandlers.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/RayBehavior.h"
 #include "powers/Button.h"
@@ -25,7 +22,6 @@ namespace zapper {
 ZAPPER_DEFINE_COMPONENT(FirstPlayGuide, [](FieldList<FirstPlayGuide>& f) {
     f.Field("hint", &FirstPlayGuide::hint);
     f.Field("hintText", &FirstPlayGuide::hintText);
-    f.Field("pointer", &FirstPlayGuide::pointer);
     f.Field("skipButton", &FirstPlayGuide::skipButton);
     f.Field("key", &FirstPlayGuide::key);
     f.Field("steps", &FirstPlayGuide::steps);
@@ -57,8 +53,11 @@ void FirstPlayGuide::OnEnable() {
         return;
     }
     SetShown(hint, false);
-    SetShown(pointer, false);
     SetShown(skipButton, false);
+}
+
+void FirstPlayGuide::OnDisable() {
+    Pulse(0);  // a level won or lost mid-step leaves the key as it was
 }
 
 void FirstPlayGuide::Show(int step) {
@@ -66,7 +65,7 @@ void FirstPlayGuide::Show(int step) {
     stepTime_ = 0;
     SetShown(hint, true);
     SetShown(skipButton, true);
-    SetShown(pointer, step == 1);
+    if (step != 1) Pulse(0);
     if (Text* t = hintText.Get()) t->text = steps[size_t(step) < steps.size() ? step : 0];
     if (step == 1)
         if (Button* b = KeyNamed(key)) pressesAtStep_ = b->numCanPress;
@@ -84,7 +83,7 @@ void FirstPlayGuide::Update() {
         case 1: {
             const Button* b = KeyNamed(key);
             if (!b || b->numCanPress >= pressesAtStep_) {
-                PlacePointer();
+                Pulse(kPulse * std::fabs(std::sin(stepTime_ * 5)));
             } else if (steps.size() > 2) {
                 Show(2);
             } else {
@@ -98,23 +97,18 @@ void FirstPlayGuide::Update() {
     }
 }
 
-void FirstPlayGuide::PlacePointer() {
-    // Over the key, bobbing: the key is part of the 3D remote, so its place
-    // on the screen is the camera's projection of it, taken into this
-    // element's canvas units.
-    GameObject* arrow = pointer.Get();
+void FirstPlayGuide::Pulse(float swell) {
+    // The key is part of the 3D remote; its tap area swells with it, which
+    // only helps the tap the guide asks for.
     GameObject* keyObject = key.empty() ? nullptr : World::Current().FindByName(key);
-    const Camera* camera = Camera::main();
-    const RectTransform* own = GetComponent<RectTransform>();
-    if (!arrow || !keyObject || !camera || !own || !own->canvas()) return;
-    const Vector3 onScreen = camera->WorldToScreenPoint(keyObject->transform().position());
-    Vector2 corners[4];
-    own->GetScreenCorners(corners);
-    const Vector2 centre = (corners[0] + corners[2]) * 0.5f;
-    const float scale = own->canvas()->scaleFactor();
-    const float bob = 20 * std::sin(stepTime_ * 6);
-    arrow->transform().SetLocalPosition(
-        {(onScreen.x - centre.x) / scale, (onScreen.y - centre.y) / scale + 150 + bob, 0});
+    if (!keyObject) return;
+    if (!pulsing_) {
+        if (swell == 0) return;
+        keyScale_ = keyObject->transform().localScale();
+        pulsing_ = true;
+    }
+    keyObject->transform().SetLocalScale(keyScale_ * (1 + swell));
+    if (swell == 0) pulsing_ = false;
 }
 
 void FirstPlayGuide::Skip() {
@@ -123,8 +117,8 @@ void FirstPlayGuide::Skip() {
 
 void FirstPlayGuide::Finish() {
     step_ = -1;
+    Pulse(0);
     SetShown(hint, false);
-    SetShown(pointer, false);
     SetShown(skipButton, false);
     // An empty file: its presence is the record. A failed write only means
     // the guide shows again next time; the message says where it failed.

@@ -75,9 +75,10 @@ def label(value, size=48, color=WHITE):
     return {"name": "Label", "components": [text(value, size, color)]}
 
 
-def button(name, pos, size, color, caption, calls, caption_size=52, active=True):
+def button(name, pos, size, color, caption, calls, caption_size=52, active=True,
+           anchor=(0.5, 0.5)):
     o = {"name": name, "position": [pos[0], pos[1], 0],
-         "components": [rect(size), image("Ui_RoundRect", color),
+         "components": [rect(size, anchor), image("Ui_RoundRect", color),
                         {"type": "UIButton", "onClick": calls}],
          "children": [label(caption, caption_size)]}
     if not active:
@@ -123,16 +124,15 @@ guide = {
     "name": "Guide",
     "components": [stretch(), {
         "type": "FirstPlayGuide", "hint": GP + "Hint", "hintText": GP + "Hint/Label",
-        "pointer": GP + "Pointer", "skipButton": GP + "Skip", "key": "OnOff",
+        "skipButton": GP + "Skip", "key": "OnOff",
         "steps": ["Drag anywhere to aim the beam at a robot",
-                  "A ring marks the robot: tap this key!",
+                  "Marked! Now tap the red power key",
                   "Switched off! Clear every room to walk on"]}],
     "children": [
-        # Between the progress bar and the robots of the room.
-        plated("Hint", (0, 300), (1000, 150), "", 44),
-        picture("Pointer", (0, -300), (150, 150), "Ui_Arrow", [1, 0.85, 0.15, 1]),
-        button("Skip", (330, 150), (260, TAP), GREY, "SKIP TIPS",
-               [call("InPlay/Guide", "FirstPlayGuide", "Skip")], 40)]}
+        # Hung from the top, under the progress bar, above the room's robots.
+        plated("Hint", (0, -640), (1000, 130), "", 44, anchor=(0.5, 1)),
+        button("Skip", (330, -800), (260, TAP), GREY, "SKIP TIPS",
+               [call("InPlay/Guide", "FirstPlayGuide", "Skip")], 40, anchor=(0.5, 1))]}
 
 # The in-play panel -----------------------------------------------------------
 PROGRESS_Y = -470  # from the top edge

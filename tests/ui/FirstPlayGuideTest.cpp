@@ -4,6 +4,7 @@
 // the level pill names the level being played.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/save/DataDirectory.h"
@@ -52,26 +53,32 @@ TEST_F(FirstPlayGuideTest, WalksThroughAimAndFireOnceAndIsRememberedWhenDone) {
     ASSERT_EQ(Guide().step(), 0);
     EXPECT_TRUE(Up("InPlay/Guide/Hint"));
     EXPECT_TRUE(Up("InPlay/Guide/Skip"));
-    EXPECT_FALSE(Up("InPlay/Guide/Pointer"));
     EXPECT_EQ(Hint(), Guide().steps[0]);
 
     // The beam marks a robot (held so: its own cast is stopped), and the
-    // arrow shows over the switch-off key.
+    // switch-off key swells and shrinks.
     Wait(0.5);
     EXPECT_EQ(Guide().step(), 0) << "nothing is marked yet";
+    GameObject& key = *world.FindByName("OnOff");
+    const Vector3 own = key.transform().localScale();
     RayBehavior& beam = *FindObjectOfType<RayBehavior>();
     beam.SetEnabled(false);
     beam.isHit = true;
     Wait(0.1);
     ASSERT_EQ(Guide().step(), 1);
     EXPECT_EQ(Hint(), Guide().steps[1]);
-    EXPECT_TRUE(Up("InPlay/Guide/Pointer"));
+    float largest = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        world.RunFrames(1);
+        largest = std::max(largest, key.transform().localScale().x / own.x);
+    }
+    EXPECT_GT(largest, 1.05f) << "the key does not pulse";
 
     // A press of that key spent: the last hint, for a few seconds.
-    world.FindByName("OnOff")->GetComponent<Button>()->numCanPress -= 1;
+    key.GetComponent<Button>()->numCanPress -= 1;
     Wait(0.1);
     ASSERT_EQ(Guide().step(), 2);
-    EXPECT_FALSE(Up("InPlay/Guide/Pointer"));
+    EXPECT_EQ(key.transform().localScale(), own) << "the key keeps its own size again";
     EXPECT_FALSE(Remembered());
     Wait(FirstPlayGuide::kLastStepSeconds + 0.2);
     EXPECT_EQ(Guide().step(), -1);
