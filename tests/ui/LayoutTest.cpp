@@ -27,6 +27,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIButton.h"
 #include "tests/ui/UiWorld.h"
+#include "ui/FirstPlayGuide.h"
 #include "ui/StartGamePanal.h"
 
 namespace zapper::testing {
@@ -174,8 +175,9 @@ class LayoutTest : public UiTest, public ::testing::WithParamInterface<ScreenSha
             const std::string what = ObjectPathOf(o) + (isText ? " \"" + text->text + "\"" : "");
             EXPECT_TRUE(box.Inside(safe)) << what << " leaves the safe area";
             EXPECT_FALSE(box.Overlaps(banner)) << what << " lies under the banner";
-            if (isButton)
+            if (isButton) {
                 EXPECT_GE(box.ShortSide() / scale, kMinTap) << what << " is too small to tap";
+            }
             if (isText) {
                 CheckFits(*text, box, scale, what);
                 CheckContrast(*text, box, what);
@@ -188,8 +190,9 @@ class LayoutTest : public UiTest, public ::testing::WithParamInterface<ScreenSha
     void CheckFits(const Text& text, const Box& box, float scale, const std::string& what) {
         if (!Font::Default()) return;
         const float width = (box.x1 - box.x0) / scale, height = (box.y1 - box.y0) / scale;
-        if (text.text.find('\n') == std::string::npos)
+        if (text.text.find('\n') == std::string::npos) {
             EXPECT_LE(text.preferredWidth(), width) << what << " overflows its box";
+        }
         const float lines = float(std::count(text.text.begin(), text.text.end(), '\n') + 1);
         EXPECT_LE(lines * text.fontSize * text.lineSpacing, height) << what << " is too tall";
     }
@@ -338,6 +341,13 @@ TEST_P(LayoutTest, TheFirstLevelsGuideFitsWithTheInPlayPanel) {
     EXPECT_GE(inPlay.size(), 6u);
     CheckApart(inPlay);
     CheckKeys(inPlay);
+    // Every step's hint fits the plate, not only the first one shown.
+    Text& hint = *At("InPlay/Guide/Hint/Label").GetComponent<Text>();
+    const Box box = BoxOf(*At("InPlay/Guide/Hint").GetComponent<RectTransform>());
+    for (const std::string& step : At("InPlay/Guide").GetComponent<FirstPlayGuide>()->steps) {
+        hint.text = step;
+        CheckFits(hint, box, Scale(), "the hint \"" + step + "\"");
+    }
 }
 
 // Insets are of the whole surface, in pixels: a notch at the top, a home bar

@@ -130,10 +130,10 @@ TEST(AudioManagerContent, TheTemplateHoldsEverySoundOfTheGame) {
     ASSERT_NE(manager, nullptr);
 
     std::vector<std::string> names = {
-        "lose",    "win",           "attack", "default",  "ally",           "neture",   "Crazy",
-        "stun",    "EnemySpeaker",  "summon", "boss_die", "Laser",          "WinPush",  "bigger",
-        "smaller", "SwitchChannel", "on_off", "Mute",     "CreatBlackHold", "Explosion",
-        "NoTarget", "music"};
+        "lose",           "win",       "attack",       "default",       "ally",     "neture",
+        "Crazy",          "stun",      "EnemySpeaker", "summon",        "boss_die", "Laser",
+        "WinPush",        "bigger",    "smaller",      "SwitchChannel", "on_off",   "Mute",
+        "CreatBlackHold", "Explosion", "NoTarget",     "music"};
     for (int i = 1; i <= 8; ++i) names.push_back("RobotDead" + std::to_string(i));
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
