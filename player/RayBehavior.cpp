@@ -52,9 +52,14 @@ void RayBehavior::ShowMark() {
     if (!mark) return;
     Collider* collider = isHit ? hitInfo.collider() : nullptr;
     GameObject* robot = collider ? &collider->gameObject() : nullptr;
-    mark->SetActive(robot != nullptr);
-    if (!robot) return;
     const auto& parts = mark->transform().children();
+    // With nothing marked the parts wait far below the floor: switching the
+    // mark on and off with every change of target would register and drop
+    // its renderers each time, and steady play is kept off the heap.
+    if (!robot) {
+        for (Transform* part : parts) part->SetPosition(kParked);
+        return;
+    }
     const Vector3 feet = robot->transform().position();
     if (parts.size() > 0) parts[0]->SetPosition({feet.x, 0.03f, feet.z});
     if (parts.size() > 1) parts[1]->SetPosition(hitInfo.point);

@@ -27,6 +27,7 @@ class RayBehavior : public Component {
     // is placed at the robot's feet (a ring), its second at the beam's end,
     // its third over the robot's head (a halo). Optional; the look only.
     Ref<GameObject> targetMark;
+    static constexpr Vector3 kParked{0, -1000, 0};  // where the mark waits, world units
 
     void Start() override;
     void FixedUpdate() override { RaycastDetect(); }
