@@ -33,9 +33,13 @@ namespace {
 
 std::atomic<uint64_t> g_made{0};
 std::atomic<uint64_t> g_freed{0};
+// Initial-exec: reading it must never itself allocate (a dynamic TLS block
+// would, from inside malloc).
+thread_local uint64_t t_made __attribute__((tls_model("initial-exec"))) = 0;
 
 void Made() {
     g_made.fetch_add(1, std::memory_order_relaxed);
+    ++t_made;
 }
 void Freed() {
     g_freed.fetch_add(1, std::memory_order_relaxed);
@@ -47,6 +51,10 @@ namespace zapper::testing {
 
 uint64_t AllocationsMade() {
     return g_made.load(std::memory_order_relaxed);
+}
+
+uint64_t AllocationsMadeOnThisThread() {
+    return t_made;
 }
 
 uint64_t AllocationsFreed() {

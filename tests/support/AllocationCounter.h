@@ -23,6 +23,9 @@ inline constexpr bool kCountsMalloc = true;
 // Blocks made so far; a realloc counts as one made (and one freed when it
 // was given a block).
 uint64_t AllocationsMade();
+// Of the blocks made, those the calling thread asked for: a frame's own,
+// without what the writer and watcher threads do beside it meanwhile.
+uint64_t AllocationsMadeOnThisThread();
 // Blocks freed so far.
 uint64_t AllocationsFreed();
 
