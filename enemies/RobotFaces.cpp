@@ -15,6 +15,7 @@ constexpr int kSize = 16;  // pixels a side
 std::function<TextureRef()> Face(const char* name, Color screen, Color ink,
                                  const std::function<void(Texture&, Color)>& draw) {
     return [=] {
+        if (!PixelsWanted()) return Texture::Create(name, 0, 0);
         TextureRef t = Texture::Create(name, kSize, kSize, screen);
         draw(*t, ink);
         return t;

@@ -7,6 +7,7 @@
 
 #include "levels/LevelUnits.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/ContentJson.h"
 #include "platform/core/Fields.h"
 
 namespace zapper::levels {
@@ -75,12 +76,9 @@ LevelRules LoadLevelRules(const std::string& path) {
     if (!in) throw ContentError(path + ": file not found");
     std::stringstream text;
     text << in.rdbuf();
-    Json doc;
-    try {
-        doc = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        throw ContentError(path + ": broken JSON at byte " + std::to_string(e.byte));
-    }
+    // As every content file: broken JSON and a key given twice are placed by
+    // line and column.
+    Json doc = ParseContentJson(text.str(), path);
     Reader r(path);
     if (!doc.is_object()) r.Fail("top level", "must be an object");
     LevelRules rules;
