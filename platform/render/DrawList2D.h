@@ -11,8 +11,11 @@
 //    (BatchEnd), so a panel of buttons and labels is one call, not two a
 //    button.
 // Headless the list is filled the same way and nobody draws it, so tests
-// read what would be drawn. The vectors keep their capacity: a steady frame
-// allocates nothing.
+// read what would be drawn, unless the run turns `wanted` off (a headless run
+// of the executable, the bot's runs): then the producers skip their work, the
+// list stays empty and the font's atlas is never made. Nothing the game
+// keeps depends on the list, so a run plays the same either way. The
+// vectors keep their capacity: a steady frame allocates nothing.
 #include <cstdint>
 #include <vector>
 
@@ -59,6 +62,7 @@ class DrawList2D final : public EngineModule {
     std::vector<Vertex2D> vertices;
     std::vector<uint32_t> indices;
     std::vector<DrawCommand2D> commands;
+    bool wanted = true;  // false: nobody will draw this world's screen
 };
 
 }  // namespace zapper
