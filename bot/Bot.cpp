@@ -247,7 +247,7 @@ void Bot::AimAt(GameObject& robot, CameraLook& look, RayBehavior& beam) {
         yaw = std::clamp(heading, 90.0f, 270.0f);
         pitch = std::clamp(-Mathf::Asin(dir.y) * Mathf::Rad2Deg, -20.0f, 30.0f);
     }
-    const float perPixel = Input::kPixelsToAxis * look.sensitivity;
+    const float perPixel = look.DegreesPerPixel();
     float dx = Mathf::DeltaAngle(look.yaw, yaw) / perPixel;
     float dy = -(pitch - look.pitch) / perPixel;
     // A finger stays on the screen: a long turn takes several drags.

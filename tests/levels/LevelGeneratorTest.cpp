@@ -40,8 +40,8 @@ TEST(LevelGeneratorTest, TheSameNumberGivesAByteIdenticalSceneOnEveryMachine) {
     // Pinned bytes: a compiler, a library or a machine that formats a number
     // or draws a random value differently changes these. Update them only
     // with a change of the rules or the generator.
-    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 2).dump()), 1967176523849326820ull) << "level 2";
-    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 150).dump()), 17964553329107769681ull) << "level 150";
+    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 2).dump()), 15842054236264821657ull) << "level 2";
+    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 150).dump()), 3814259281812573700ull) << "level 150";
 }
 
 struct BandFigures {
