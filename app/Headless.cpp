@@ -13,6 +13,7 @@
 #include "platform/render/DrawList2D.h"
 #include "platform/render/Screen.h"
 #include "platform/save/DataDirectory.h"
+#include "platform/services/Analytics.h"
 
 namespace zapper {
 
@@ -48,6 +49,9 @@ int RunHeadless(const Options& options) {
         world.Frame(options.frameTime);
     }
     if (options.stateHash) std::printf("state-hash %016" PRIx64 "\n", HashWorldState(world));
+    // The analytics writer's last events go in while the data folder is
+    // still ours, and what cannot be written is said.
+    Analytics::Close();
     return kExitOk;
 }
 

@@ -7,6 +7,9 @@
 //    module must be added to the world before the renderer's.
 // 3. The renderer draws the commands last, in order (painter's order, alpha
 //    blended, no depth test), each with its texture (null: plain colour).
+//    Plain-colour commands share a draw call with their textured neighbours
+//    (BatchEnd), so a panel of buttons and labels is one call, not two a
+//    button.
 // Headless the list is filled the same way and nobody draws it, so tests
 // read what would be drawn, unless the run turns `wanted` off (a headless run
 // of the executable, the bot's runs): then the producers skip their work, the
@@ -50,6 +53,11 @@ class DrawList2D final : public EngineModule {
     // An axis-aligned rectangle (pixels) with a texture rectangle (0..1).
     void AddQuad(const Texture* texture, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax,
                  Color color);
+
+    // One past the last command, from `first`, that one draw call can take:
+    // they follow each other in `indices`, within it, and use at most one
+    // texture besides plain colour. `texture` is set to that texture (or null).
+    size_t BatchEnd(size_t first, const Texture*& texture) const;
 
     std::vector<Vertex2D> vertices;
     std::vector<uint32_t> indices;
