@@ -28,5 +28,9 @@ uint64_t AllocationsMade();
 uint64_t AllocationsMadeOnThisThread();
 // Blocks freed so far.
 uint64_t AllocationsFreed();
+// Of the blocks made, those asked for through operator new: what a counter
+// of operator new alone would see, for the benchmarks to show beside the
+// whole count. 0 under the address sanitizer, which does not tell.
+uint64_t AllocationsByOperatorNew();
 
 }  // namespace zapper::testing
