@@ -123,9 +123,8 @@ void FirstPlayGuide::Finish() {
     // An empty file: its presence is the record. A failed write only means
     // the guide shows again next time; the message says where it failed.
     std::string error;
-    static constexpr std::uint8_t kNothing[1] = {0};
-    if (!ReplaceWholeFile(DataFile(kSeenFile), std::span<const std::uint8_t>(kNothing, 0), error,
-                          nullptr, DataDirectorySync()))
+    if (!ReplaceWholeFile(DataFile(kSeenFile), std::span<const std::uint8_t>{}, error, nullptr,
+                          DataDirectorySync()))
         Log::Warning("FirstPlayGuide: the guide could not be marked as seen: " + error);
 }
 
