@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/save/DataDirectory.h"
@@ -83,7 +84,7 @@ void FirstPlayGuide::Update() {
         case 1: {
             const Button* b = KeyNamed(key);
             if (!b || b->numCanPress >= pressesAtStep_) {
-                Pulse(kPulse * std::fabs(std::sin(stepTime_ * 5)));
+                Pulse(kPulse * std::fabs(Mathf::Sin(stepTime_ * 5)));
             } else if (steps.size() > 2) {
                 Show(2);
             } else {
