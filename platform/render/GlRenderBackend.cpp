@@ -20,7 +20,16 @@ const char* const kDesktopHeader = "#version 330 core\n";
 const char* const kEsHeader = "#version 300 es\nprecision mediump float;\n";
 
 // A batch draws one instance per item: each brings its own place, normal
-// turn and colour (kInstanceFloats, laid out as Instance below).
+// turn and colour (laid out as Instance below).
+//
+// "Standard" is one directional light plus ambient, "Unlit/Texture" the
+// texture times the colour; a mesh without normals faces the light. The
+// light is worked out at the vertices: the game's meshes are flat-faced
+// boxes, whose faces carry one normal each and come out the same, and
+// small spheres and capsules, where there is no highlight for the
+// difference to show in. A software rasteriser pays for every instruction
+// of the fragment shader at every pixel, and most of a frame's pixels are
+// the scene's.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -33,37 +42,32 @@ layout(location = 7) in vec3 aNormal0;
 layout(location = 8) in vec3 aNormal1;
 layout(location = 9) in vec3 aNormal2;
 layout(location = 10) in vec4 aColor;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    gl_Position = mat4(aMvp0, aMvp1, aMvp2, aMvp3) * vec4(aPosition, 1.0);
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-    vUv = aUv;
-    vColor = aColor;
-}
-)";
-
-// "Standard": one directional light plus ambient; "Unlit/Texture": the
-// texture times the colour. A mesh without normals faces the light.
-const char* const kMeshFragment = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
 uniform float uLit;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = mat4(aMvp0, aMvp1, aMvp2, aMvp3) * vec4(aPosition, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    if (uLit > 0.5) {
+        vec3 normal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+        float len2 = dot(normal, normal);
+        float facing = len2 > 1e-8 ? max(dot(normal * inversesqrt(len2), uToLight), 0.0) : 1.0;
+        vColor.rgb *= uAmbient + uLightColor * facing;
+    }
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec4 c = texture(uTexture, vUv) * vColor;
-    if (uLit > 0.5) {
-        float len2 = dot(vNormal, vNormal);
-        float facing = len2 > 1e-8 ? max(dot(vNormal * inversesqrt(len2), uToLight), 0.0) : 1.0;
-        c.rgb *= uAmbient + uLightColor * facing;
-    }
-    fragColor = c;
+    fragColor = texture(uTexture, vUv) * vColor;
 }
 )";
 
