@@ -13,11 +13,14 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/input/InputModule.h"
+#include "platform/render/FontTexture.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/save/DataDirectory.h"
 #include "platform/services/Analytics.h"
+#include "platform/text/Font.h"
+#include "ui/UiPictures.h"
 
 namespace zapper {
 
@@ -36,6 +39,14 @@ std::unique_ptr<FrontEnd> FrontEnd::Start(const Options& options, Mode mode, std
         if (windowFailed) *windowFailed = true;
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__  // the browser build has no threads: the first frame paints them
+    f->prepare_ = std::thread([] {
+        // Pure work on data each process makes once, behind call_once and
+        // locks: the world's own copies and the log stay the main thread's.
+        if (std::shared_ptr<Font> font = Font::Prepare()) FontTexture(*font);
+        UiPictures::PaintAll();
+    });
+#endif
     // A person sees the window at once, in the sky's colour, while the
     // shaders build and the first scene loads.
     if (mode == Mode::Window) f->window_->PresentClear(0.19f, 0.30f, 0.47f);
@@ -77,6 +88,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Start(const Options& options, Mode mode, std
 }
 
 FrontEnd::~FrontEnd() {
+    if (prepare_.joinable()) prepare_.join();
     // The world's assets free their GPU copies while the context still lives.
     world_.reset();
     haptics_.reset();

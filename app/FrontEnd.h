@@ -18,6 +18,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -65,6 +66,11 @@ class FrontEnd {
     void SyncScreenSize();
     void ChooseRenderScale(const Options& options, Mode mode);
 
+    // Paints what every process paints once (the font's atlas, the
+    // interface's pictures) while the shaders build and the first scene
+    // starts, so the first frame finds them made. Started once the window
+    // is open: beside the driver's loading, both ran slower.
+    std::thread prepare_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<SdlHaptics> haptics_;
     std::unique_ptr<World> world_;

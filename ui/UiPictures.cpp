@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/render/Texture.h"
 
@@ -265,9 +266,20 @@ struct Prototype {
     std::shared_ptr<const Texture> texture;
 };
 
+// Every picture's prototype with the painting that fills it, for PaintAll.
+struct Painting {
+    std::shared_ptr<Prototype> prototype;
+    std::function<TextureRef()> make;
+};
+std::vector<Painting>& Paintings() {
+    static std::vector<Painting> paintings;
+    return paintings;
+}
+
 template <class Make>
 void Register(const char* name, Make make) {
     auto prototype = std::make_shared<Prototype>();
+    Paintings().push_back({prototype, make});
     Assets::RegisterMaker<Texture>(name, std::function<TextureRef()>([prototype, make, name] {
                                        if (!PixelsWanted()) return Texture::Create(name, 0, 0);
                                        std::call_once(prototype->painted,
@@ -305,5 +317,10 @@ void Register(const char* name, Make make) {
 }();
 
 }  // namespace
+
+void UiPictures::PaintAll() {
+    for (Painting& p : Paintings())
+        std::call_once(p.prototype->painted, [&] { p.prototype->texture = p.make(); });
+}
 
 }  // namespace zapper

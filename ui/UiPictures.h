@@ -31,4 +31,9 @@ inline constexpr std::array<const char*, 8> kLevelMarkers = {
     "Ui_Level_0", "Ui_Level_1", "Ui_Level_2", "Ui_Level_3",
     "Ui_Level_4", "Ui_Level_5", "Ui_Level_6", "Ui_Level_7"};
 
+// Paints every picture's prototype now, for a thread of its own at start-up
+// while the window opens; a world that asks for a picture later copies it,
+// or waits for the painting under way. Safe from any thread.
+void PaintAll();
+
 }  // namespace zapper::UiPictures

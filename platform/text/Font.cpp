@@ -103,10 +103,43 @@ struct Font::Impl {
 Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Font::~Font() = default;
 
+namespace {
+// Where this thread's complaints go while it loads the default font ahead of
+// time (Font::Prepare): kept for the first Default() to log, as the log is
+// the main thread's; null otherwise.
+thread_local std::vector<std::string>* t_heldComplaints = nullptr;
+
+void Complain(const std::string& message) {
+    if (t_heldComplaints)
+        t_heldComplaints->push_back(message);
+    else
+        Log::Error(message);
+}
+
+struct DefaultFont {
+    std::once_flag loaded, told;
+    std::shared_ptr<Font> font;
+    std::vector<std::string> complaints;
+};
+DefaultFont& TheDefaultFont() {
+    static DefaultFont d;
+    return d;
+}
+
+void LoadDefaultFont(DefaultFont& d) {
+    std::call_once(d.loaded, [&d] {
+        std::vector<std::string>* outer = t_heldComplaints;
+        t_heldComplaints = &d.complaints;
+        d.font = LoadFirstFont(DefaultFontPlaces(), "DejaVu Sans");
+        t_heldComplaints = outer;
+    });
+}
+}  // namespace
+
 std::shared_ptr<Font> Font::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Log::Error("Font: cannot read '" + path + "'");
+        Complain("Font: cannot read '" + path + "'");
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
@@ -114,7 +147,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     const unsigned char* data = impl->bytes.data();
     int offset = impl->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
     if (offset < 0 || !stbtt_InitFont(&impl->info, data, offset)) {
-        Log::Error("Font: '" + path + "' is not a TrueType font");
+        Complain("Font: '" + path + "' is not a TrueType font");
         return nullptr;
     }
     stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);
@@ -164,7 +197,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
         impl->atlas.width = impl->atlas.height = side;
     }
     if (!packedAll) {
-        Log::Error("Font: the glyphs of '" + path + "' do not fit an atlas");
+        Complain("Font: the glyphs of '" + path + "' do not fit an atlas");
         return nullptr;
     }
     static std::atomic<uint64_t> nextAtlasId{1};
@@ -192,18 +225,26 @@ FontRef LoadFirstFont(const std::vector<std::string>& places, const std::string&
     }
     std::string list;
     for (const std::string& p : places) list += (list.empty() ? "" : ", ") + p;
-    Log::Error("Font: " + what + " not found (looked in " + list +
-               "); install fonts-dejavu-core or set ZAPPER_FONT to a .ttf file. Texts draw "
-               "nothing.");
+    Complain("Font: " + what + " not found (looked in " + list +
+             "); install fonts-dejavu-core or set ZAPPER_FONT to a .ttf file. Texts draw "
+             "nothing.");
     return nullptr;
 }
 
 std::shared_ptr<Font> Font::Default() {
     // Looked for once: a missing font is one error, not one a frame.
-    static std::once_flag once;
-    static std::shared_ptr<Font> font;
-    std::call_once(once, [] { font = LoadFirstFont(DefaultFontPlaces(), "DejaVu Sans"); });
-    return font;
+    DefaultFont& d = TheDefaultFont();
+    LoadDefaultFont(d);
+    std::call_once(d.told, [&d] {
+        for (const std::string& c : d.complaints) Log::Error(c);
+    });
+    return d.font;
+}
+
+std::shared_ptr<Font> Font::Prepare() {
+    DefaultFont& d = TheDefaultFont();
+    LoadDefaultFont(d);
+    return d.font;
 }
 
 const GlyphAtlas& Font::atlas() const {

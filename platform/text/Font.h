@@ -61,6 +61,9 @@ class Font {
   public:
     // The game's font, loaded once per process; null when it cannot be found.
     static std::shared_ptr<Font> Default();
+    // The same font, loaded now on any thread with nothing logged: what went
+    // wrong is logged by the first Default(). For a start-up thread.
+    static std::shared_ptr<Font> Prepare();
     // A TrueType file; null, with an error naming the file, when it cannot be read.
     static std::shared_ptr<Font> Load(const std::string& path);
 

@@ -3,6 +3,8 @@
 // nobody draws gets them unpainted.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/core/World.h"
 #include "platform/render/Assets.h"
 #include "platform/render/DrawList2D.h"
@@ -47,6 +49,32 @@ TEST(UiPictures, AWorldNobodyDrawsGetsThemUnpainted) {
         EXPECT_EQ(t->name, UiPictures::kPanel);
         EXPECT_EQ(t->pixels.empty(), !drawn);
         EXPECT_EQ(t->width, drawn ? 256 : 0);
+    }
+}
+
+// The window paints them ahead on a thread of its own while the first world
+// starts asking for them: a world gets every picture whole either way.
+TEST(UiPictures, PaintingAheadOnAnotherThreadGivesTheWorldsTheSamePictures) {
+    std::vector<const char*> names = {UiPictures::kRoundRect, UiPictures::kPanel,
+                                      UiPictures::kCircle,    UiPictures::kArrow,
+                                      UiPictures::kLock,      UiPictures::kSoundOn};
+    for (const char* n : UiPictures::kPowerIcons) names.push_back(n);
+    for (const char* n : UiPictures::kLevelMarkers) names.push_back(n);
+    std::vector<std::vector<uint8_t>> during;
+    {
+        std::thread ahead(UiPictures::PaintAll);
+        World world;
+        for (const char* name : names)
+            during.push_back(Assets::Of(world).Find<Texture>(name)->pixels);
+        ahead.join();
+    }
+    World after;
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        const TextureRef t = Assets::Of(after).Find<Texture>(names[i]);
+        ASSERT_GT(t->width, 0);
+        EXPECT_EQ(t->pixels.size(), size_t(t->width) * size_t(t->height) * 4);
+        EXPECT_TRUE(during[i] == t->pixels);
     }
 }
 
