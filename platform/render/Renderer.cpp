@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "platform/core/GameObject.h"
@@ -74,6 +75,16 @@ bool HoldsPoint(const Mesh& mesh, Vector3 position, Quaternion rotation, Vector3
 }
 }  // namespace
 
+namespace {
+// 0 nearer than 2 units, then 1 to 4, 2 to 8 and so on: a floor under the
+// room floors, batched with the robots' near parts, would otherwise be
+// shaded across half the screen and then covered by the room floors drawn
+// after it.
+int DepthBand(float depth) {
+    return depth < 2 ? 0 : std::ilogb(depth);
+}
+}  // namespace
+
 void Renderer::Push(const Component& owner, const MeshDraw& draw, const Matrix4& viewProjection,
                     Vector3 cameraPosition, Vector3 cameraForward) {
     const Transform& t = owner.transform();
@@ -83,8 +94,8 @@ void Renderer::Push(const Component& owner, const MeshDraw& draw, const Matrix4&
     MeshDraw& d = items_.emplace_back(draw);
     d.mvp = viewProjection * Matrix4::TRS(position, rotation, scale);
     NormalMatrix(rotation, scale, d.normalMatrix);
-    const Sorted sorted{Vector3::Dot(position - cameraPosition, cameraForward),
-                        int(items_.size() - 1), false};
+    const float depth = Vector3::Dot(position - cameraPosition, cameraForward);
+    const Sorted sorted{depth, int(items_.size() - 1), false, DepthBand(depth)};
     if (d.transparent) {
         transparent_.push_back(sorted);
     } else {
@@ -126,16 +137,18 @@ void Renderer::Gather(const Matrix4& viewProjection, Vector3 cameraPosition, Vec
 }
 
 void Renderer::Order() {
-    // Opaque: items that can share a batch side by side, each batch front
+    // Opaque: items that can share a batch (DepthBand too) side by side, each batch front
     // to back; then the batches by their nearest item, those around the
     // camera last. Pointers only group here: every order between items
     // comes from depths and enable order, the same every run.
     auto sameBatch = [this](const Sorted& a, const Sorted& b) {
-        return a.around == b.around && SameBatch(items_[size_t(a.index)], items_[size_t(b.index)]);
+        return a.around == b.around && a.band == b.band &&
+               SameBatch(items_[size_t(a.index)], items_[size_t(b.index)]);
     };
     std::sort(opaque_.begin(), opaque_.end(), [this](const Sorted& a, const Sorted& b) {
         const MeshDraw &x = items_[size_t(a.index)], &y = items_[size_t(b.index)];
         if (a.around != b.around) return b.around;
+        if (a.band != b.band) return a.band < b.band;
         if (x.mesh != y.mesh) return std::less<const Mesh*>()(x.mesh, y.mesh);
         if (x.texture != y.texture) return std::less<const Texture*>()(x.texture, y.texture);
         if (x.lit != y.lit) return x.lit;

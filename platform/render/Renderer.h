@@ -6,8 +6,11 @@
 //
 // - Opaque items go first, front to back, so nearer surfaces hide what is
 //   behind them before it is shaded; items that share a mesh, a texture and
-//   the shader's lighting go together as one batch (RenderBackend.h), and
-//   batches follow their nearest item. An opaque item around the camera
+//   the shader's lighting and lie in one band of depths (each band twice as
+//   deep as the one before) go together as one batch (RenderBackend.h), and
+//   batches follow their nearest item. Without the bands one batch could
+//   span the scene, and its far items would be shaded before the nearer
+//   items of later batches covered them. An opaque item around the camera
 //   (its mesh's box holds the camera, as the sky's does) goes after the
 //   others: it lies behind all of them, and only what they leave uncovered
 //   of it is shaded. Ties go in the order the renderers were enabled.
@@ -65,6 +68,7 @@ class Renderer final : public EngineModule {
         float depth;  // along the camera's forward axis
         int index;    // into items_
         bool around;  // opaque, and its mesh's box holds the camera
+        int band;     // DepthBand(depth): a batch holds one band's items
     };
     struct Batch {
         int first, end;  // into opaque_

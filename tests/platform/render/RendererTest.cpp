@@ -90,7 +90,7 @@ TEST_F(RendererTest, OpaqueItemsGoFrontToBackInBatchesAndTheSkyAroundTheCameraLa
     auto& skyRenderer = sky.AddComponent<MeshRenderer>();
     skyRenderer.mesh = assets.Find<Mesh>("SkySphere");
     skyRenderer.SetMaterial(Material::Create("Sky", Shader::Find("Unlit/Texture")));
-    Box("Far", {0, 0, 10}, {0.1f, 0, 0, 1});
+    Box("Far", {0, 0, 7}, {0.1f, 0, 0, 1});  // in the depth band of 4 to 8, as the others
     Box("Middle", {0, 0, 6}, {0.2f, 0, 0, 1});
     MeshRenderer& ball = Box("Near ball", {0.5f, 0, 4}, {0.3f, 0, 0, 1});
     ball.mesh = assets.Find<Mesh>("Sphere");
@@ -112,6 +112,26 @@ TEST_F(RendererTest, OpaqueItemsGoFrontToBackInBatchesAndTheSkyAroundTheCameraLa
     camera->transform().SetPosition({0, 0, -1000});
     world.Frame(1.0 / 60.0);
     EXPECT_EQ(drawn(), (std::vector<float>{1, 0.3f, 0.4f, 0.2f, 0.1f, 0.5f}));
+}
+
+// A floor under the room floors, batched with the robots' near parts, would be
+// shaded across the screen before the room floors covered it: a batch keeps
+// to one band of depths, each twice as deep as the one before, and waits
+// behind nearer batches of other meshes.
+TEST_F(RendererTest, ABatchKeepsToOneBandOfDepths) {
+    Box("Near part", {0, 0, 3}, {0.1f, 0, 0, 1});
+    MeshRenderer& roomFloor = Box("Room floor", {0, 0, 5}, {0.2f, 0, 0, 1});
+    roomFloor.sharedMaterial->mainTexture = Texture::Create("Tiles", 2, 2);
+    Box("Floor", {0, 0, 12}, {0.3f, 0, 0, 1});
+    Box("Second part", {0, 0, 3.5f}, {0.4f, 0, 0, 1});
+    Box("Behind", {0, 0, 15}, {0.5f, 0, 0, 1});
+    world.Frame(1.0 / 60.0);
+    std::vector<float> order;
+    for (const MeshDraw& d : null->meshes) order.push_back(d.color.r);
+    // Band 1 (2 to 4): the near parts, one batch; band 2: the room floor;
+    // band 3 (8 to 16): the floor and the box behind it, one batch.
+    EXPECT_EQ(order, (std::vector<float>{0.1f, 0.4f, 0.2f, 0.3f, 0.5f}));
+    EXPECT_EQ(null->meshBatches, 3);
 }
 
 TEST_F(RendererTest, ProjectsWherePointsAndTapsAreOnTheScreen) {
