@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -40,12 +41,16 @@ std::unique_ptr<FrontEnd> FrontEnd::Start(const Options& options, Mode mode, std
         return nullptr;
     }
 #ifndef __EMSCRIPTEN__  // the browser build has no threads: the first frame paints them
-    f->prepare_ = std::thread([] {
-        // Pure work on data each process makes once, behind call_once and
-        // locks: the world's own copies and the log stay the main thread's.
-        if (std::shared_ptr<Font> font = Font::Prepare()) FontTexture(*font);
-        UiPictures::PaintAll();
-    });
+    try {
+        f->prepare_ = std::thread([] {
+            // Pure work on data each process makes once, behind call_once and
+            // locks: the world's own copies and the log stay the main thread's.
+            if (std::shared_ptr<Font> font = Font::Prepare()) FontTexture(*font);
+            UiPictures::PaintAll();
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the first frame paints them, as it used to.
+    }
 #endif
     // A person sees the window at once, in the sky's colour, while the
     // shaders build and the first scene loads.
