@@ -28,11 +28,14 @@
 // --bench also prints the first visit's bytes and time to the first frame at
 // 4 Mbit/s and 100 ms (median of three visits with nothing cached), and the
 // median time between animation frames over 30 s of play at 390 x 844, at
-// pixel ratio 3 and 1. Exit status 0 when every check held.
+// pixel ratio 3 and 1, with the CPU time Chromium's GPU process (where
+// SwiftShader draws) and the page's renderer took for each frame, and the
+// same for a bare canvas of 1170 x 2532. Under taskset, Chromium's
+// processes keep to the CPUs given. Exit status 0 when every check held.
 import { spawn, execFileSync } from 'node:child_process';
 import { createServer as createTcpServer, connect } from 'node:net';
 import { get as httpGet } from 'node:http';
-import { cpSync, mkdtempSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { dirname, join } from 'node:path';
@@ -202,11 +205,40 @@ const waitFor = async (expression, ms, what) => {
 const GAME = '?scene=Level%201&seed=1&windowed';
 const HELD = `${GAME}&fixed&hold&render-scale=1`;
 const navigate = (query) => page('Page.navigate', { url: `${origin}/index.html${query}` });
+// The browser's processes: each one's --type (the browser itself has none)
+// and its user and system time so far, in ms.
+const browserProcesses = () => readdirSync('/proc').filter((p) => /^\d+$/.test(p)).flatMap((pid) => {
+    try {
+        const command = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+        if (!command.includes(`--user-data-dir=${profile}`)) return [];
+        const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        return [{ pid, type: (/--type=([\w-]+)/.exec(command) || [])[1] || 'browser',
+                  cpuMs: (Number(fields[11]) + Number(fields[12])) * 10 }];
+    } catch { return []; }  // gone meanwhile
+});
+// The CPUs this test may use (all of them unless it runs under taskset).
+// SwiftShader's worker threads set their own affinity as they start, to
+// as many CPUs as they were given but counted from the first: under
+// `taskset -c 12-14` they were seen on 0-2, beside whatever else runs
+// there. Once the game draws, every thread of the browser goes back on ours.
+const ourCpus = (() => {
+    try { return /:\s*(\S+)\s*$/.exec(execFileSync('taskset', ['-cp', String(process.pid)]).toString())[1]; }
+    catch { return null; }
+})();
+const keepToOurCpus = () => {
+    if (!ourCpus) return;
+    for (const { pid } of browserProcesses()) {
+        try { execFileSync('taskset', ['-a', '-cp', ourCpus, pid], { stdio: 'ignore' }); } catch { /* gone */ }
+    }
+};
 const load = async (query) => {
     const start = Date.now();
     await navigate(query);
     await waitFor('window.zapperReady === true', 120000, 'the game to start');
-    return Date.now() - start;
+    const took = Date.now() - start;
+    keepToOurCpus();
+    return took;
 };
 const runFrames = async (n) => {
     const target = (await evaluate('Module._zapper_frames()')) + n;
@@ -537,26 +569,40 @@ try {
         const q = (p) => times[Math.min(times.length - 1, Math.floor(p * times.length))].toFixed(2);
         console.log(`browser-bench: "Level 1" at ${WIDTH} x ${HEIGHT}, 600 frames, time in a frame: ` +
                     `median ${q(0.5)} ms, p95 ${q(0.95)} ms`);
-        // 30 s of play at 390 x 844, at pixel ratio 3 and at 1.
-        const medians = {}, scales = {};
+        // 30 s of play at 390 x 844, at pixel ratio 3 and at 1, and what the
+        // GPU process (SwiftShader: the game's drawing and the compositor's)
+        // and the page's renderer took of the CPUs for each frame.
+        const cpuByType = () => browserProcesses().reduce((t, p) => ({ ...t, [p.type]: (t[p.type] || 0) + p.cpuMs }), {});
+        const timed = async (gaps) => {
+            const before = cpuByType();
+            const got = await gaps();
+            const after = cpuByType();
+            const perFrame = (type) => ((after[type] || 0) - (before[type] || 0)) / got.length;
+            return { median: median(got), gpu: perFrame('gpu-process'), renderer: perFrame('renderer') };
+        };
+        const cpuText = (r) => `${r.gpu.toFixed(0)} ms GPU process, ${r.renderer.toFixed(0)} ms renderer`;
+        const played = {}, scales = {};
         for (const ratio of [3, 1]) {
             await phone(390, 844, ratio);
             await load(GAME);
             await tapPlay();
-            medians[ratio] = median(await frameGaps(30));
+            played[ratio] = await timed(() => frameGaps(30));
             scales[ratio] = await evaluate('Module._zapper_render_scale()');
         }
         // The floor under that: a bare WebGL 2 canvas of every device pixel
-        // at pixel ratio 3, one full-screen triangle a frame (the least a
-        // full-resolution interface over a scaled-up scene costs).
+        // at pixel ratio 3, with the game's context attributes (no alpha, no
+        // antialiasing, a depth buffer), one full-screen triangle a frame:
+        // the least a full-resolution interface over a scaled-up scene costs.
         await phone(390, 844, 3);
         await page('Page.navigate', { url: 'data:text/html,<meta name=viewport content=width=device-width>' +
             '<body style=margin:0><canvas id=c style="display:block;width:100vw;height:100vh"></canvas>' });
         await sleep(1000);
-        const bare = await evaluate(`new Promise(done => {
+        keepToOurCpus();
+        const size = [];
+        const bare = await timed(() => evaluate(`new Promise(done => {
             const c = document.getElementById('c');
             c.width = innerWidth * devicePixelRatio; c.height = innerHeight * devicePixelRatio;
-            const gl = c.getContext('webgl2');
+            const gl = c.getContext('webgl2', { alpha: false, antialias: false, depth: true });
             const shader = (kind, text) => { const s = gl.createShader(kind); gl.shaderSource(s, text);
                                              gl.compileShader(s); return s; };
             const program = gl.createProgram();
@@ -568,18 +614,22 @@ try {
             gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
             gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 3, -1, -1, 3]), gl.STATIC_DRAW);
             gl.enableVertexAttribArray(0); gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+            window.bareSize = [c.width, c.height];
             const gaps = []; let last = 0; const end = performance.now() + 10000;
             const tick = (t) => { gl.clear(gl.COLOR_BUFFER_BIT); gl.drawArrays(gl.TRIANGLES, 0, 3);
                                   if (last) gaps.push(t - last); last = t;
-                                  if (t < end) requestAnimationFrame(tick); else done([c.width, c.height, gaps]); };
-            requestAnimationFrame(tick); })`);
-        console.log(`browser-bench: a bare WebGL 2 canvas of ${bare[0]} x ${bare[1]} (390 x 844 at pixel ratio 3), ` +
-                    `one full-screen triangle a frame, 10 s: median ${median(bare[2]).toFixed(1)} ms between frames`);
+                                  if (t < end) requestAnimationFrame(tick); else done(gaps); };
+            requestAnimationFrame(tick); })`));
+        size.push(...await evaluate('window.bareSize'));
+        console.log(`browser-bench: a bare WebGL 2 canvas of ${size[0]} x ${size[1]} (390 x 844 at pixel ratio 3), ` +
+                    `one full-screen triangle a frame, 10 s: median ${bare.median.toFixed(1)} ms between frames; ` +
+                    `CPU a frame: ${cpuText(bare)}`);
         await phone(WIDTH, HEIGHT, 1);
         console.log(`browser-bench: 390 x 844, 30 s of "Level 1", median time between animation frames: ` +
-                    `${medians[3].toFixed(1)} ms at pixel ratio 3, ${medians[1].toFixed(1)} ms at 1 ` +
-                    `(ratio ${(medians[3] / medians[1]).toFixed(2)}); the 3D scene's scale at the end ` +
-                    `${scales[3].toFixed(2)} and ${scales[1].toFixed(2)}`);
+                    `${played[3].median.toFixed(1)} ms at pixel ratio 3, ${played[1].median.toFixed(1)} ms at 1 ` +
+                    `(ratio ${(played[3].median / played[1].median).toFixed(2)}); the 3D scene's scale at the end ` +
+                    `${scales[3].toFixed(2)} and ${scales[1].toFixed(2)}; CPU a frame: ${cpuText(played[3])} at 3, ` +
+                    `${cpuText(played[1])} at 1 (browser-test on CPUs ${ourCpus || 'unknown'})`);
     }
 } catch (e) {
     check(false, e.message);

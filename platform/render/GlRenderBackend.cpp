@@ -263,6 +263,7 @@ struct GlRenderBackend::State {
     // square that scales it up to the screen (corners 0..1).
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneWidth = 0, sceneHeight = 0;  // of sceneColor, 0 until made
+    GLint sceneFilter = GL_LINEAR;        // how sceneColor is sampled just now
     GLuint upscaleVao = 0, upscaleVbo = 0;
     GLint screenFramebuffer = 0;  // where the picture goes (the window's)
     bool sceneOffscreen = false;  // this frame draws the scene into sceneFbo
@@ -314,6 +315,7 @@ bool GlRenderBackend::State::SceneTarget(int width, int height) {
     }
     BindTexture(sceneColor);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    sceneFilter = GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -343,6 +345,18 @@ void GlRenderBackend::State::FinishScene() {
     Toggle(cull, false, GL_CULL_FACE);
     Toggle(blend, false, GL_BLEND);
     BindTexture(sceneColor);
+    // A screen a whole number of times the picture's size (a third of a
+    // phone of pixel ratio 3: one pixel per CSS pixel) takes each pixel as
+    // a square block, as a plain screen would show the same picture; the
+    // filter would only blur it, and a software rasteriser (SwiftShader in
+    // a browser without a GPU) spends most of the pass on filtering.
+    const bool whole = frame.width % sceneWidth == 0 && frame.height % sceneHeight == 0 &&
+                       frame.width / sceneWidth == frame.height / sceneHeight;
+    const GLint filter = whole ? GL_NEAREST : GL_LINEAR;
+    if (Change(sceneFilter, filter)) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
     BindVao(upscaleVao);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++stats.drawCalls;
