@@ -28,7 +28,8 @@
 // --bench also prints the first visit's bytes and time to the first frame at
 // 4 Mbit/s and 100 ms (median of three visits with nothing cached), and the
 // median time between animation frames over 30 s of play at 390 x 844, at
-// pixel ratio 3 and 1. Exit status 0 when every check held.
+// pixel ratio 3 and 1, and the heap allocations a frame of steady play.
+// Exit status 0 when every check held.
 import { spawn, execFileSync } from 'node:child_process';
 import { createServer as createTcpServer, connect } from 'node:net';
 import { get as httpGet } from 'node:http';
@@ -537,6 +538,22 @@ try {
         const q = (p) => times[Math.min(times.length - 1, Math.floor(p * times.length))].toFixed(2);
         console.log(`browser-bench: "Level 1" at ${WIDTH} x ${HEIGHT}, 600 frames, time in a frame: ` +
                     `median ${q(0.5)} ms, p95 ${q(0.95)} ms`);
+        // Heap blocks a frame of steady play: every malloc, calloc, realloc
+        // and operator new of the page's wasm, its JavaScript's through the
+        // exported malloc included, from one frame's end to the next; frames
+        // 300 to 900 of "Level 1" after Play.
+        await phone(390, 844, 1);
+        await load(GAME);
+        await tapPlay();
+        await waitFor('Module._zapper_frames() >= 300', 120000, '300 frames');
+        await evaluate('Module.zapperFrameBlocks = []');
+        await waitFor('Module.zapperFrameBlocks.length >= 600', 120000, '600 frames');
+        const blocks = (await evaluate('Module.zapperFrameBlocks')).slice(0, 600);
+        const madeBlocks = blocks.reduce((a, b) => a + b, 0);
+        console.log(`browser-bench: "Level 1" after Play at 390 x 844, 600 frames: ` +
+                    `${(madeBlocks / blocks.length).toFixed(3)} heap allocations a frame, in ` +
+                    `${blocks.filter((b) => b > 0).length} of ${blocks.length} frames (most in one: ` +
+                    `${Math.max(...blocks)})`);
         // 30 s of play at 390 x 844, at pixel ratio 3 and at 1.
         const medians = {}, scales = {};
         for (const ratio of [3, 1]) {
