@@ -538,20 +538,16 @@ try {
         const q = (p) => times[Math.min(times.length - 1, Math.floor(p * times.length))].toFixed(2);
         console.log(`browser-bench: "Level 1" at ${WIDTH} x ${HEIGHT}, 600 frames, time in a frame: ` +
                     `median ${q(0.5)} ms, p95 ${q(0.95)} ms`);
-        // Heap blocks a frame of steady play: every malloc, calloc, realloc
-        // and operator new of the page's wasm, its JavaScript's through the
-        // exported malloc included, from one frame's end to the next; frames
-        // 300 to 900 of "Level 1" after Play.
-        await phone(390, 844, 1);
-        await load(GAME);
-        await tapPlay();
-        await waitFor('Module._zapper_frames() >= 300', 120000, '300 frames');
+        // Heap blocks a frame in the steady frames after those (no tap, as
+        // bench_window's frames): every malloc, calloc, realloc and operator
+        // new of the page's wasm, its JavaScript's through the exported
+        // malloc included, from one frame's end to the next.
         await evaluate('Module.zapperFrameBlocks = []');
-        await waitFor('Module.zapperFrameBlocks.length >= 600', 120000, '600 frames');
-        const blocks = (await evaluate('Module.zapperFrameBlocks')).slice(0, 600);
+        await waitFor('Module.zapperFrameBlocks.length >= 900', 120000, '900 frames');
+        const blocks = (await evaluate('Module.zapperFrameBlocks')).slice(0, 900);
         const madeBlocks = blocks.reduce((a, b) => a + b, 0);
-        console.log(`browser-bench: "Level 1" after Play at 390 x 844, 600 frames: ` +
-                    `${(madeBlocks / blocks.length).toFixed(3)} heap allocations a frame, in ` +
+        console.log(`browser-bench: "Level 1" at ${WIDTH} x ${HEIGHT}, the 900 frames after those: ` +
+                    `${(madeBlocks / blocks.length).toFixed(4)} heap allocations a frame, in ` +
                     `${blocks.filter((b) => b > 0).length} of ${blocks.length} frames (most in one: ` +
                     `${Math.max(...blocks)})`);
         // 30 s of play at 390 x 844, at pixel ratio 3 and at 1.
