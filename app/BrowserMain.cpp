@@ -69,14 +69,20 @@ void Frame(void*) {
     if (seconds > 0.1) seconds = 0.1;
     if (seconds <= 0) seconds = 1.0 / 60.0;
     b.game->Step(seconds);
-    // For the page's figures: when the first frame was drawn, and what each
-    // frame cost (the page collects them when it asks, see web/browser-test.mjs).
+    // For the page's figures: when the first frame was drawn, what each
+    // frame cost, and the heap blocks made since the frame before ended, the
+    // page's event handlers and IndexedDB copies between them included (the
+    // page collects them when it asks, see web/browser-test.mjs).
     double took = emscripten_get_now() - now;
     EM_ASM(
         {
             if (Module.zapperFirstFrameMs == undefined)
                 Module.zapperFirstFrameMs = performance.now();
             if (Module.zapperFrameTimes) Module.zapperFrameTimes.push($0);
+            var made = Module._zapper_heap_blocks_made();
+            if (Module.zapperFrameBlocks && Module.zapperBlocksSeen != undefined)
+                Module.zapperFrameBlocks.push(made - Module.zapperBlocksSeen);
+            Module.zapperBlocksSeen = made;
         },
         took);
 }

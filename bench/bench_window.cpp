@@ -246,6 +246,7 @@ void BM_LevelOneFrame(benchmark::State& state) {
     std::vector<double> times, rasters, swaps;
     times.reserve(size_t(state.max_iterations));
     rasters.reserve(size_t(state.max_iterations));
+    swaps.reserve(size_t(state.max_iterations));
     uint64_t allocations = 0;
     int framesAllocating = 0;  // none once warm, the auto-save frames included; shown if any
     double drawCalls = 0, stateChanges = 0, scales = 0;

@@ -30,8 +30,9 @@
 // median time between animation frames over 30 s of play at 390 x 844, at
 // pixel ratio 3 and 1, with the CPU time Chromium's GPU process (where
 // SwiftShader draws) and the page's renderer took for each frame, and the
-// same for a bare canvas of 1170 x 2532. Under taskset, Chromium's
-// processes keep to the CPUs given. Exit status 0 when every check held.
+// same for a bare canvas of 1170 x 2532, and the heap allocations a frame of
+// steady play. Under taskset, Chromium's processes keep to the CPUs given.
+// Exit status 0 when every check held.
 import { spawn, execFileSync } from 'node:child_process';
 import { createServer as createTcpServer, connect } from 'node:net';
 import { get as httpGet } from 'node:http';
@@ -569,6 +570,18 @@ try {
         const q = (p) => times[Math.min(times.length - 1, Math.floor(p * times.length))].toFixed(2);
         console.log(`browser-bench: "Level 1" at ${WIDTH} x ${HEIGHT}, 600 frames, time in a frame: ` +
                     `median ${q(0.5)} ms, p95 ${q(0.95)} ms`);
+        // Heap blocks a frame in the steady frames after those (no tap, as
+        // bench_window's frames): every malloc, calloc, realloc and operator
+        // new of the page's wasm, its JavaScript's through the exported
+        // malloc included, from one frame's end to the next.
+        await evaluate('Module.zapperFrameBlocks = []');
+        await waitFor('Module.zapperFrameBlocks.length >= 900', 120000, '900 frames');
+        const blocks = (await evaluate('Module.zapperFrameBlocks')).slice(0, 900);
+        const madeBlocks = blocks.reduce((a, b) => a + b, 0);
+        console.log(`browser-bench: "Level 1" at ${WIDTH} x ${HEIGHT}, the 900 frames after those: ` +
+                    `${(madeBlocks / blocks.length).toFixed(4)} heap allocations a frame, in ` +
+                    `${blocks.filter((b) => b > 0).length} of ${blocks.length} frames (most in one: ` +
+                    `${Math.max(...blocks)})`);
         // 30 s of play at 390 x 844, at pixel ratio 3 and at 1, and what the
         // GPU process (SwiftShader: the game's drawing and the compositor's)
         // and the page's renderer took of the CPUs for each frame.

@@ -187,15 +187,30 @@ void PointInstances(GLuint buffer, size_t base) {
     FloatAttribute(kFirstInstanceAttribute + 7, 4, stride, base + offsetof(Instance, color));
 }
 
+// What a buffer of ours holds: its size in the driver, and a copy of what
+// was last written into it.
+struct Sent {
+    size_t capacity = 0;
+    std::vector<unsigned char> bytes;
+};
+
 // Writes `bytes` into the buffer bound at `target`, which grows to the
-// largest size seen (`capacity`) and is otherwise only rewritten.
-void Upload(GLenum target, const void* data, size_t bytes, size_t& capacity) {
-    if (bytes > capacity) {
+// largest size seen and is otherwise only rewritten; bytes it already
+// holds are not sent again: each write costs a heap block in Mesa's
+// software driver, and the interface's indices and a still picture's
+// vertices come out the same frame after frame.
+void Upload(GLenum target, const void* data, size_t bytes, Sent& sent) {
+    const auto* from = static_cast<const unsigned char*>(data);
+    if (bytes == 0 ||
+        (bytes <= sent.bytes.size() && std::memcmp(sent.bytes.data(), from, bytes) == 0))
+        return;
+    if (bytes > sent.capacity) {
         glBufferData(target, GLsizeiptr(bytes), data, GL_DYNAMIC_DRAW);
-        capacity = bytes;
+        sent.capacity = bytes;
     } else {
         glBufferSubData(target, 0, GLsizeiptr(bytes), data);
     }
+    sent.bytes.assign(from, from + bytes);
 }
 
 GLuint Compile(GLenum kind, const char* header, const char* body, std::string& error) {
@@ -251,13 +266,13 @@ struct GlRenderBackend::State {
     // rewritten in place: fresh storage every frame would be a heap block
     // in the driver every frame.
     GLuint instanceVbo = 0;
-    size_t instanceBytes = 0;
+    Sent instancesSent;
     std::vector<Instance> instances;
     GLint uScreen = -1, uScreenTexture = -1;
     GLuint white = 0;
     GLuint screenVao = 0, screenVbo = 0, screenIbo = 0;
     std::vector<Vertex2D> screenVertices;  // the list's, plain colour marked
-    size_t screenVboBytes = 0, screenIboBytes = 0;
+    Sent screenVerticesSent, screenIndicesSent;
 
     // The scene's own picture when it is drawn below full scale, and the
     // square that scales it up to the screen (corners 0..1).
@@ -615,7 +630,7 @@ void GlRenderBackend::DrawMeshes(const MeshDraw* items, size_t count) {
         in.color[3] = d.color.a;
     }
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-    Upload(GL_ARRAY_BUFFER, s.instances.data(), count * sizeof(Instance), s.instanceBytes);
+    Upload(GL_ARRAY_BUFFER, s.instances.data(), count * sizeof(Instance), s.instancesSent);
     s.UseProgram(s.meshProgram);
     for (size_t first = 0, end = 0; first < count; first = end) {
         const MeshDraw& d = items[first];
@@ -669,9 +684,9 @@ void GlRenderBackend::DrawScreen(const DrawList2D& list) {
     s.BindVao(s.screenVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.screenVbo);
     Upload(GL_ARRAY_BUFFER, s.screenVertices.data(), vertexCount * sizeof(Vertex2D),
-           s.screenVboBytes);
+           s.screenVerticesSent);
     Upload(GL_ELEMENT_ARRAY_BUFFER, list.indices.data(), indexCount * sizeof(uint32_t),
-           s.screenIboBytes);
+           s.screenIndicesSent);
     const Texture* texture = nullptr;
     for (size_t first = 0, end = 0; first < list.commands.size(); first = end) {
         end = list.BatchEnd(first, texture);

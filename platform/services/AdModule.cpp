@@ -1,7 +1,10 @@
 #include "platform/services/AdModule.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "platform/core/World.h"
 #include "platform/input/InputModule.h"
@@ -21,6 +24,17 @@ SimulatedAdNetwork* Simulated() {
 
 bool Inside(Vector2 p, Vector2 min, Vector2 max) {
     return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+}
+
+// The countdown written into `out`: drawn every frame an ad is up, and
+// "Ad ends in 5" is longer than the browser build's strings hold without
+// a heap block.
+std::string_view Countdown(const SimulatedAdNetwork::ShownAd& ad, char (&out)[32]) {
+    const int left = int(std::ceil(std::max(0.0, ad.duration - ad.elapsed)));
+    const bool rewarded = ad.format == AdFormat::Rewarded;
+    if (left <= 0) return rewarded ? "Reward earned" : "Ad over";
+    const int n = std::snprintf(out, sizeof out, rewarded ? "Reward in %d" : "Ad ends in %d", left);
+    return {out, size_t(std::clamp(n, 0, int(sizeof out) - 1))};
 }
 
 }  // namespace
@@ -70,11 +84,8 @@ void AdModule::BeginFrame(World& world) {
 std::string AdModule::CountdownText() const {
     SimulatedAdNetwork* sim = Simulated();
     if (!sim || !sim->shown()) return {};
-    const auto& ad = *sim->shown();
-    int left = int(std::ceil(std::max(0.0, ad.duration - ad.elapsed)));
-    if (ad.format == AdFormat::Rewarded)
-        return left > 0 ? "Reward in " + std::to_string(left) : "Reward earned";
-    return left > 0 ? "Ad ends in " + std::to_string(left) : "Ad over";
+    char out[32];
+    return std::string(Countdown(*sim->shown(), out));
 }
 
 void AdModule::EndFrame(World& world) {
@@ -87,7 +98,10 @@ void AdModule::EndFrame(World& world) {
     const float unit = AdPlaceholderUnit(w, h);
     const FontRef& font = Font::Default();
 
-    auto text = [&](const std::string& s, Vector2 centre, Vector2 box, float size, Color c) {
+    // A view, not a string: "Advertisement" is past the short strings a
+    // std::string keeps inside itself in the browser build's C++ library
+    // (10 letters there, 15 here), and the banner says it every frame.
+    auto text = [&](std::string_view s, Vector2 centre, Vector2 box, float size, Color c) {
         if (!font || s.empty()) return;
         TextLayoutParams p;
         p.fontSize = size * unit;
@@ -120,7 +134,8 @@ void AdModule::EndFrame(World& world) {
     Vector2 wide = {float(w) * 0.9f, 200 * unit};
     text(ad.format == AdFormat::Rewarded ? "Rewarded ad" : "Advertisement",
          centre + Vector2{0, 260 * unit}, wide, 90, Color::white());
-    text(CountdownText(), centre, wide, 72, Color{1, 0.85f, 0.3f, 1});
+    char countdown[32];
+    text(Countdown(ad, countdown), centre, wide, 72, Color{1, 0.85f, 0.3f, 1});
     if (ad.format == AdFormat::Rewarded)
         text(ad.elapsed >= ad.duration ? "Close to collect your reward"
                                        : "Closing now gives no reward",

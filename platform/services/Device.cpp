@@ -8,8 +8,12 @@
 #include <emscripten.h>
 #else
 #include <ifaddrs.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
 #include <net/if.h>
 #include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -40,7 +44,67 @@ Reachability Kept() {
     return kept;
 }
 #else
+// The kernel's list of links, read over its routing socket into a buffer on
+// the stack: getifaddrs asks the same question but hands its answer back on
+// the heap, a dozen blocks a question, once a second all game long. -1 when
+// the socket is not to be had (a sandbox may refuse it), and getifaddrs
+// answers instead.
+int AskKernel() {
+    const int fd = socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+    if (fd < 0) return -1;
+    struct {
+        nlmsghdr header;
+        ifinfomsg link;
+    } request{};
+    request.header.nlmsg_len = sizeof request;
+    request.header.nlmsg_type = RTM_GETLINK;
+    request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    request.header.nlmsg_seq = 1;
+    request.link.ifi_family = AF_UNSPEC;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    int answer = -1;
+    if (sendto(fd, &request, sizeof request, 0, reinterpret_cast<const sockaddr*>(&kernel),
+               sizeof kernel) == ssize_t(sizeof request)) {
+        // The kernel fills each reply up to the size the reader asks for,
+        // at most 32 KB.
+        alignas(nlmsghdr) char buffer[32768];
+        int found = int(Reachability::NotReachable);
+        for (bool done = false; !done;) {
+            const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+            if (got <= 0) break;
+            for (size_t at = 0; at + sizeof(nlmsghdr) <= size_t(got);) {
+                const auto* message = reinterpret_cast<const nlmsghdr*>(buffer + at);
+                if (message->nlmsg_len < sizeof(nlmsghdr) ||
+                    at + message->nlmsg_len > size_t(got)) {
+                    done = true;  // a reply cut short: no answer from it
+                    break;
+                }
+                if (message->nlmsg_type == NLMSG_DONE) {
+                    answer = found;
+                    done = true;
+                    break;
+                }
+                if (message->nlmsg_type == NLMSG_ERROR) {
+                    done = true;
+                    break;
+                }
+                if (message->nlmsg_type == RTM_NEWLINK &&
+                    message->nlmsg_len >= NLMSG_LENGTH(sizeof(ifinfomsg))) {
+                    const auto* link = static_cast<const ifinfomsg*>(NLMSG_DATA(message));
+                    if ((link->ifi_flags & IFF_UP) && !(link->ifi_flags & IFF_LOOPBACK))
+                        found = int(Reachability::ViaLocalAreaNetwork);
+                }
+                at += NLMSG_ALIGN(message->nlmsg_len);
+            }
+        }
+    }
+    close(fd);
+    return answer;
+}
+
 Reachability AskSystem() {
+    if (const int kernel = AskKernel(); kernel >= 0) return Reachability(kernel);
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return Reachability::NotReachable;
     Reachability result = Reachability::NotReachable;

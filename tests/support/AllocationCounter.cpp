@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #define ZAPPER_COUNT_BY_SANITIZER_HOOKS 1
 #elif defined(__has_feature)
@@ -63,6 +67,14 @@ uint64_t AllocationsFreed() {
 
 }  // namespace zapper::testing
 
+#if defined(__EMSCRIPTEN__)
+// The page links this counter too, so that the browser test can read what a
+// frame allocates there: one add per block, and a number JavaScript reads.
+extern "C" EMSCRIPTEN_KEEPALIVE double zapper_heap_blocks_made() {
+    return double(zapper::testing::AllocationsMade());
+}
+#endif
+
 #if defined(ZAPPER_COUNT_BY_SANITIZER_HOOKS)
 
 // The address sanitizer owns malloc and operator new alike; a second malloc
@@ -82,38 +94,94 @@ uint64_t zapper::testing::AllocationsByOperatorNew() {
     return 0;  // the sanitizer's hooks do not say which function asked
 }
 
-#elif defined(__GLIBC__)
+#elif defined(__GLIBC__) || defined(__EMSCRIPTEN__)
 
 // The C library's allocator under its own names, which stay bound to it
 // whoever else defines malloc. Defining malloc and its family here puts this
 // program's first in every lookup: the C++ library's operator new, Bullet's
 // allocator, SQLite, the C library's own strdup and getifaddrs all come
-// through them.
+// through them. In the browser build the C library's malloc is a weak name
+// over emmalloc (the page) or dlmalloc (the suites under node), so these win
+// there too, and the page's JavaScript, which asks through the exported
+// malloc, is counted alike.
+#if defined(__EMSCRIPTEN__)
+// Both of emscripten's allocators keep these names for a program that
+// replaces malloc (emmalloc's __libc_ names are its own strong ones, which a
+// definition here would clash with); calloc is made here from malloc.
+extern "C" {
+void* emscripten_builtin_malloc(size_t);
+void* emscripten_builtin_memalign(size_t, size_t);
+void emscripten_builtin_free(void*);
+void* __libc_realloc(void*, size_t);
+}
+namespace {
+void* SystemMalloc(size_t n) {
+    return emscripten_builtin_malloc(n);
+}
+void* SystemCalloc(size_t count, size_t n) {
+    size_t total = 0;
+    if (__builtin_mul_overflow(count, n, &total)) return nullptr;
+    void* p = emscripten_builtin_malloc(total);
+    if (p) __builtin_memset(p, 0, total);
+    return p;
+}
+void* SystemRealloc(void* p, size_t n) {
+    return __libc_realloc(p, n);
+}
+void* SystemMemalign(size_t align, size_t n) {
+    return emscripten_builtin_memalign(align, n);
+}
+void SystemFree(void* p) {
+    emscripten_builtin_free(p);
+}
+}  // namespace
+#else
 extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
 void* __libc_realloc(void*, size_t);
 void* __libc_memalign(size_t, size_t);
 void __libc_free(void*);
+}
+namespace {
+void* SystemMalloc(size_t n) {
+    return __libc_malloc(n);
+}
+void* SystemCalloc(size_t count, size_t n) {
+    return __libc_calloc(count, n);
+}
+void* SystemRealloc(void* p, size_t n) {
+    return __libc_realloc(p, n);
+}
+void* SystemMemalign(size_t align, size_t n) {
+    return __libc_memalign(align, n);
+}
+void SystemFree(void* p) {
+    __libc_free(p);
+}
+}  // namespace
+#endif
+
+extern "C" {
 
 void* malloc(size_t n) {
     Made();
-    return __libc_malloc(n);
+    return SystemMalloc(n);
 }
 void* calloc(size_t count, size_t n) {
     Made();
-    return __libc_calloc(count, n);
+    return SystemCalloc(count, n);
 }
 // A realloc that moves the block frees the old one and makes a new one; one
 // that grows it in place is counted alike: the caller cannot tell them apart.
 void* realloc(void* p, size_t n) {
     if (p && n == 0) {
         Freed();
-        return __libc_realloc(p, 0);
+        return SystemRealloc(p, 0);
     }
     Made();
     if (p) Freed();
-    return __libc_realloc(p, n);
+    return SystemRealloc(p, n);
 }
 void* reallocarray(void* p, size_t count, size_t n) {
     size_t total = 0;
@@ -126,11 +194,11 @@ void* reallocarray(void* p, size_t count, size_t n) {
 void free(void* p) {
     if (!p) return;
     Freed();
-    __libc_free(p);
+    SystemFree(p);
 }
 void* memalign(size_t align, size_t n) {
     Made();
-    return __libc_memalign(align, n);
+    return SystemMemalign(align, n);
 }
 void* aligned_alloc(size_t align, size_t n) {
     return memalign(align, n);
@@ -210,8 +278,8 @@ void operator delete[](void* p, size_t, std::align_val_t) noexcept {
 
 #else
 
-// Elsewhere (the browser build's C library) only operator new is replaced:
-// blocks C code takes with malloc go uncounted there.
+// Elsewhere (another C library) only operator new is replaced: blocks C code
+// takes with malloc go uncounted there.
 uint64_t zapper::testing::AllocationsByOperatorNew() {
     return g_made.load(std::memory_order_relaxed);
 }

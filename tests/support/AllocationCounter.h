@@ -5,19 +5,20 @@
 // defining malloc and its family over the C library's, or, under the
 // address sanitizer, which owns malloc, through the sanitizer's allocation
 // hooks. Only the programs that measure allocations link it (the target
-// zapper_allocation_counter); the others keep the plain allocator.
+// zapper_allocation_counter, and the browser build's page, for its test's
+// figure); the others keep the plain allocator.
 #pragma once
 
 #include <cstdint>
 
 namespace zapper::testing {
 
-// False where only operator new is counted (the browser build, whose C
-// library's malloc is not replaced here).
-#if defined(__EMSCRIPTEN__)
-inline constexpr bool kCountsMalloc = false;
-#else
+// False where only operator new is counted (a C library other than glibc
+// and emscripten's, whose malloc is not replaced here).
+#if defined(__GLIBC__) || defined(__EMSCRIPTEN__)
 inline constexpr bool kCountsMalloc = true;
+#else
+inline constexpr bool kCountsMalloc = false;
 #endif
 
 // Blocks made so far; a realloc counts as one made (and one freed when it
