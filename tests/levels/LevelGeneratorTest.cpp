@@ -13,6 +13,7 @@
 #include "levels/LevelCheck.h"
 #include "levels/LevelGenerator.h"
 #include "levels/LevelRules.h"
+#include "levels/LevelUnits.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -280,6 +281,26 @@ TEST_F(LevelWorldTest, TheChecksNameEachFault) {
         for (const std::string& f : faults) named |= f.find(c.fault) != std::string::npos;
         EXPECT_TRUE(named) << c.fault << "; got " << faults.front();
         EXPECT_EQ(faults.front().rfind("Level 30: ", 0), 0u) << faults.front();
+    }
+}
+
+TEST_F(LevelWorldTest, ABossLevelsPathEndsWhereTheFightIs) {
+    // The hand-made boss level and a generated one: the player never walks
+    // on during the fight. One waypoint more, and the beam would go off.
+    for (int n : {8, 16}) {
+        const std::string name = "Level " + std::to_string(n);
+        Json scene = world.content().Scene(name);
+        ASSERT_EQ(CheckLevelScene(name, scene, world.content()), std::vector<std::string>{});
+        for (Json& o : scene["objects"])
+            if (o.value("name", "") == "Path")
+                o["children"].push_back({{"name", "Beyond"}, {"position", Vec(0, 0, -4)}});
+        const std::vector<std::string> faults = CheckLevelScene(name, scene, world.content());
+        ASSERT_EQ(faults.size(), 1u) << name;
+        EXPECT_EQ(faults[0].rfind(name + ": object 'Path/Beyond': the path of a boss level goes on "
+                                         "past its last room entry",
+                                  0),
+                  0u)
+            << faults[0];
     }
 }
 
