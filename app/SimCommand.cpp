@@ -141,7 +141,7 @@ bool IsReportFile(const fs::path& name) {
 fs::path MakeSibling(const fs::path& near, const char* what) {
     const fs::path parent = near.parent_path().empty() ? fs::path(".") : near.parent_path();
     std::string tmpl =
-        (parent / ("." + near.filename().string() + "." + what + "-XXXXXX")).string();
+        (parent / (std::string(".") + near.filename().string() + "." + what + "-XXXXXX")).string();
     if (!mkdtemp(tmpl.data())) return {};
     return tmpl;
 }
@@ -298,8 +298,8 @@ int RunSimCommand(const std::vector<std::string>& args) {
         for (const std::string& skill : o.skills)
             for (int s = 1; s <= o.seeds; ++s) runs.push_back(SimRun{n, uint64_t(s), skill, {}, 0});
     auto dirOf = [&](const SimRun& r) {
-        return dataRoot / ("level-" + std::to_string(r.level) + "-" + r.skill + "-seed-" +
-                           std::to_string(r.seed));
+        return dataRoot / (std::string("level-") + std::to_string(r.level) + "-" + r.skill +
+                           "-seed-" + std::to_string(r.seed));
     };
 
     // Ctrl-C or a kill: stop starting runs, end the running ones, keep the

@@ -251,9 +251,9 @@ int WriteSummary(std::ostream& out, const std::vector<SimRun>& runs, const std::
             below += isBelow;
             after += isAbove;
             if (!isBelow || !isAbove)
-                off += " " + std::to_string(n) + " (" + Fixed(100 * before->second.rate(), 0) +
-                       "/" + Fixed(100 * s.rate(), 0) + "/" + Fixed(100 * next->second.rate(), 0) +
-                       " %)";
+                off += std::string(" ") + std::to_string(n) + " (" +
+                       Fixed(100 * before->second.rate(), 0) + "/" + Fixed(100 * s.rate(), 0) +
+                       "/" + Fixed(100 * next->second.rate(), 0) + " %)";
         }
         if (bosses)
             out << "  Boss levels below the mean of their neighbours: " << below << " of " << bosses
@@ -280,9 +280,9 @@ int WriteSummary(std::ostream& out, const std::vector<SimRun>& runs, const std::
             if (s.wins == 0) {
                 ++never;
                 if (never <= 40) {
-                    list += "    Level " + std::to_string(n) + ":";
+                    list += std::string("    Level ") + std::to_string(n) + ":";
                     for (const auto& [cause, c] : s.causes)
-                        list += " " + cause + " (" + std::to_string(c) + ")";
+                        list += std::string(" ") + cause + " (" + std::to_string(c) + ")";
                     list += "\n";
                 }
             }
@@ -298,7 +298,8 @@ int WriteSummary(std::ostream& out, const std::vector<SimRun>& runs, const std::
     }
     const int never = int(played.size() - everWon.size());
     out << "\n"
-        << (never ? "Levels no skill won: " + std::to_string(never) : "Every level was won.")
+        << (never ? std::string("Levels no skill won: ") + std::to_string(never)
+                  : std::string("Every level was won."))
         << "\n";
     return never;
 }

@@ -188,6 +188,7 @@ void Bot::Step() {
         pending_.clear();
         aimedAt_ = {};
         watching_ = -1;
+        idleLooks_ = 0;
         std::fill(std::begin(misses_), std::end(misses_), 0);
     }
     WatchPress();
@@ -212,7 +213,7 @@ bool Bot::IsPending(const GameObject& robot) const {
     return false;
 }
 
-GameObject* Bot::PickTarget(const PlayerBehavior& walker, const char* tag) {
+GameObject* Bot::PickTarget(const PlayerBehavior& walker, const char* tag, bool far) {
     const Camera* camera = Camera::main();
     if (!camera) return nullptr;
     World::Current().FindAllWithTag(tag, scan_);
@@ -224,7 +225,7 @@ GameObject* Bot::PickTarget(const PlayerBehavior& walker, const char* tag) {
         const Enemy* e = o->GetComponent<Enemy>();
         if (!e) continue;
         const float d = (o->transform().position() - me).Magnitude();
-        if (d > kSight) continue;
+        if (d > kSight && !far) continue;
         // Only what lies ahead of the view: on screen, or off its sides where
         // the player saw it a moment ago.
         const Vector3 at = camera->WorldToScreenPoint(o->transform().position());
@@ -260,10 +261,19 @@ void Bot::Act(PlayerBehavior& walker, CameraLook& look, RayBehavior& beam) {
         kind = Target::Ally;
         target = PickTarget(walker, "Ally");
     }
+    // The walk does not go on, so a hostile robot is left somewhere: one
+    // blown or pulled far off, or out of view.
+    const bool stuck = idleLooks_ > 60;
+    if (!target && stuck) {
+        kind = Target::Hostile;
+        target = PickTarget(walker, "Enemy", true);
+    }
     if (!target) {
         aimedAt_ = {};
+        if (++idleLooks_ > 90) LookAround();
         return;
     }
+    idleLooks_ = 0;
     static constexpr const char* kTags[] = {"Enemy", "Neutral", "Ally"};
     // The beam shows by its colour that it marks a robot of this room: fire
     // at the one it touches.
@@ -299,6 +309,17 @@ void Bot::Act(PlayerBehavior& walker, CameraLook& look, RayBehavior& beam) {
         return;
     }
     AimAt(*target, look, beam);
+}
+
+void Bot::LookAround() {
+    // A wide sweep across the upper screen, one way and then the other.
+    const float w = float(Screen::width()), h = float(Screen::height());
+    const Vector2 from{w / 2 - sweep_ * 0.3f * w, 0.7f * h};
+    if (!FreeForTheWorld(from)) return;
+    input_.Drag(from, from + Vector2{sweep_ * 0.6f * w, 0}, 12);
+    sweep_ = -sweep_;
+    idleLooks_ = 61;
+    wait_ = 14 + Frames(skill_.reactionMs);
 }
 
 namespace {

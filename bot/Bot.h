@@ -65,7 +65,10 @@ class Bot {
     void Act(PlayerBehavior& walker, CameraLook& look, RayBehavior& beam);
     // The nearest robot on screen with that tag, near enough to be in the
     // player's room and not being worked on.
-    GameObject* PickTarget(const PlayerBehavior& walker, const char* tag);
+    // `far`: any distance (the player stands still, so something is left).
+    GameObject* PickTarget(const PlayerBehavior& walker, const char* tag, bool far = false);
+    // Nothing in sight while the walk does not go on: turn to look around.
+    void LookAround();
     bool IsPending(const GameObject& robot) const;
     void AimAt(GameObject& robot, CameraLook& look, RayBehavior& beam);
     bool TapPower(GameObject& robot, Target target, bool bossLevel);
@@ -97,6 +100,8 @@ class Bot {
     uint64_t nextTapAt_ = 0;  // the finger is not back on the remote before
     std::vector<Pending> pending_;
     std::vector<GameObject*> scan_;  // kept between frames: no allocation per look
+    int idleLooks_ = 0;              // looks in a row that found nothing to do
+    int sweep_ = 1;                  // the way the next look around turns
 };
 
 }  // namespace zapper

@@ -18,7 +18,18 @@ check levels-show 0 '"template": "Boss"' -- "$zapper" levels show 24
 cp -r "$(dirname "$0")/../../content" "$work/content"
 "$zapper" levels show 2 --content-dir "$work/content" | sed 's/"roomId": 2/"roomId": 7/' > "$work/level2"
 mv "$work/level2" "$work/content/scenes/Level 2.json"
-check levels-fault 1 "Level 2: object 'Robot 2-1': room 7 is not on the path" -- "$zapper" levels check 1-3 --content-dir "$work/content"
+check levels-fault 1 "Level 2: object 'Flyer 2-1': room 7 is not on the path" -- "$zapper" levels check 1-3 --content-dir "$work/content"
+# With --play the expert bot plays too: a level it never wins is a fault.
+check levels-play 0 "2 levels checked, 0 with faults" -- "$zapper" levels check 6-7 --play 2
+"$zapper" levels show 4 --content-dir "$work/content" | python3 -c 'import json, sys
+scene = json.load(sys.stdin)
+for o in scene["objects"]:
+    for c in o.get("components", []):
+        if c.get("type", "").startswith("Tv"): c["speed"] = 40
+json.dump(scene, sys.stdout)' > "$work/level4"
+mv "$work/level4" "$work/content/scenes/Level 4.json"
+check levels-play-never-won 1 "Level 4: the expert bot never won it in 2 runs: caught by a" -- "$zapper" levels check 4 --play 2 --content-dir "$work/content"
+check levels-play-bad 2 "--play needs a number of runs" -- "$zapper" levels check 4 --play 0
 check sim-no-levels 2 "say which levels" -- "$zapper" sim --report "$work/r"
 check sim-bad-range 2 "runs backwards" -- "$zapper" sim --levels 5-2 --report "$work/r"
 check sim-range-words 2 "FROM-TO with whole numbers" -- "$zapper" sim --levels 1-x --report "$work/r"
