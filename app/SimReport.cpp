@@ -238,7 +238,7 @@ int WriteSummary(std::ostream& out, const std::vector<SimRun>& runs, const std::
         for (int from = (first - 1) / 24 * 24 + 1; from <= last; from += 24)
             line(std::max(from, first), std::min(from + 23, last));
         // The saw-tooth: a boss level below the mean of the levels around it,
-        // the level after it above that mean.
+        // the level after it above the boss level.
         int bosses = 0, below = 0, after = 0;
         std::string off;
         for (const auto& [n, s] : levels) {
@@ -247,7 +247,7 @@ int WriteSummary(std::ostream& out, const std::vector<SimRun>& runs, const std::
             if (before == levels.end() || next == levels.end()) continue;
             ++bosses;
             const double mean = (before->second.rate() + next->second.rate()) / 2;
-            const bool isBelow = s.rate()<mean, isAbove = next->second.rate()> mean;
+            const bool isBelow = s.rate()<mean, isAbove = next->second.rate()> s.rate();
             below += isBelow;
             after += isAbove;
             if (!isBelow || !isAbove)
@@ -257,7 +257,7 @@ int WriteSummary(std::ostream& out, const std::vector<SimRun>& runs, const std::
         }
         if (bosses)
             out << "  Boss levels below the mean of their neighbours: " << below << " of " << bosses
-                << "; the level after above it: " << after << " of " << bosses << "\n"
+                << "; the level after a boss above the boss: " << after << " of " << bosses << "\n"
                 << (off.empty() ? "" : "    off the saw-tooth (before/boss/after):" + off + "\n");
         // Powers: taps, and the share of the rooms cleared they helped clear.
         int taps[kPowerCount] = {}, helped[kPowerCount] = {}, cleared = 0;
