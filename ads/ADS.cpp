@@ -8,6 +8,7 @@
 #include "core/PlayerConfig.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/services/AdSettings.h"
 #include "platform/services/Attribution.h"
@@ -58,6 +59,22 @@ void ADS::Start() {
 
 void ADS::OnDestroy() {
     subscriptions_.Clear();
+    // Its close will never be heard now: play must not stay paused.
+    ResumeAfterAd();
+}
+
+// While a full-screen ad covers the screen the robots must not walk on.
+void ADS::PauseForAd() {
+    if (pausedForAd_) return;
+    pausedForAd_ = true;
+    timeScaleBeforeAd_ = Time::timeScale();
+    Time::SetTimeScale(0);
+}
+
+void ADS::ResumeAfterAd() {
+    if (!pausedForAd_) return;
+    pausedForAd_ = false;
+    Time::SetTimeScale(timeScaleBeforeAd_);
 }
 
 void ADS::Subscribe(AdEventKind kind, void (ADS::*handler)(const AdEvent&)) {
@@ -125,10 +142,13 @@ void ADS::LoadRewardedAd() {
 
 Routine ADS::RetryAfter(float seconds, bool interstitial) {
     co_await WaitForSeconds(seconds);
-    if (interstitial)
+    if (interstitial) {
+        interstitialRetryPending_ = false;
         LoadInterstitial();
-    else
+    } else {
+        rewardedRetryPending_ = false;
         LoadRewardedAd();
+    }
 }
 
 bool ADS::IsInterstitialReady() const {
@@ -141,15 +161,20 @@ bool ADS::IsRewardedAdReady() const {
     return ads && ads->IsRewardedAdReady(RewardedAdUnitId);
 }
 
-void ADS::OnInterstitialLoadedEvent(const AdEvent&) {
+void ADS::OnInterstitialLoadedEvent(const AdEvent& e) {
     Log::Info("Interstitial loaded");
-    interstitialRetryAttempt = 0;
+    if (e.adUnitId == InterstitialAdUnitId) interstitialRetryAttempt = 0;
 }
 
 void ADS::OnInterstitialLoadFailedEvent(const AdEvent& e) {
+    // The mediation manager's units fail through the same event: retrying
+    // ours for them, or twice for one of ours, starts chains that multiply.
+    if (e.adUnitId != InterstitialAdUnitId) return;
     CountAdFailure(interstitialRetryAttempt);
     Log::Info(std::string("Interstitial failed to load with error code: ") +
               AdErrorCodeName(e.error.code));
+    if (interstitialRetryPending_) return;
+    interstitialRetryPending_ = true;
     StartCoroutine(
         RetryAfter(AdRetryDelaySeconds(interstitialRetryAttempt, kMaxRetryExponent), true));
 }
@@ -157,21 +182,26 @@ void ADS::OnInterstitialLoadFailedEvent(const AdEvent& e) {
 void ADS::OnInterstitialDisplayedEvent(const AdEvent&) {}
 void ADS::OnInterstitialClickedEvent(const AdEvent&) {}
 
-void ADS::OnInterstitialAdFailedToDisplayEvent(const AdEvent&) {
+void ADS::OnInterstitialAdFailedToDisplayEvent(const AdEvent& e) {
+    if (e.adUnitId == InterstitialAdUnitId) ResumeAfterAd();
     LoadInterstitial();
 }
 
-void ADS::OnInterstitialHiddenEvent(const AdEvent&) {
+void ADS::OnInterstitialHiddenEvent(const AdEvent& e) {
+    if (e.adUnitId == InterstitialAdUnitId) ResumeAfterAd();
     LoadInterstitial();
     IntersitialAdEvent();
 }
 
-void ADS::OnRewardedAdLoadedEvent(const AdEvent&) {
-    rewardedRetryAttempt = 0;
+void ADS::OnRewardedAdLoadedEvent(const AdEvent& e) {
+    if (e.adUnitId == RewardedAdUnitId) rewardedRetryAttempt = 0;
 }
 
-void ADS::OnRewardedAdLoadFailedEvent(const AdEvent&) {
+void ADS::OnRewardedAdLoadFailedEvent(const AdEvent& e) {
+    if (e.adUnitId != RewardedAdUnitId) return;
     CountAdFailure(rewardedRetryAttempt);
+    if (rewardedRetryPending_) return;
+    rewardedRetryPending_ = true;
     StartCoroutine(RetryAfter(AdRetryDelaySeconds(rewardedRetryAttempt, kMaxRetryExponent), false));
 }
 
@@ -181,11 +211,13 @@ void ADS::OnRewardedAdReceivedRewardEvent(const AdEvent&) {}
 void ADS::OnRewardedAdRevenuePaidEvent(const AdEvent&) {}
 void ADS::OnBannerAdEvent(const AdEvent&) {}
 
-void ADS::OnRewardedAdFailedToDisplayEvent(const AdEvent&) {
+void ADS::OnRewardedAdFailedToDisplayEvent(const AdEvent& e) {
+    if (e.adUnitId == RewardedAdUnitId) ResumeAfterAd();
     LoadRewardedAd();
 }
 
-void ADS::OnRewardedAdHiddenEvent(const AdEvent&) {
+void ADS::OnRewardedAdHiddenEvent(const AdEvent& e) {
+    if (e.adUnitId == RewardedAdUnitId) ResumeAfterAd();
     // Every close of a shown rewarded ad grants the button's action, earned
     // or not.
     LoadRewardedAd();
@@ -196,7 +228,10 @@ void ADS::OnRewardedAdHiddenEvent(const AdEvent&) {
 
 void ADS::ShowInterstitialAd() {
     Log::Info("====> show inter ads, " + InterstitialAdUnitId);
-    if (AdService* ads = Ads::Service()) ads->ShowInterstitial(InterstitialAdUnitId);
+    if (AdService* ads = Ads::Service()) {
+        PauseForAd();
+        ads->ShowInterstitial(InterstitialAdUnitId);
+    }
 }
 
 void ADS::ShowInterstitialNextBtn() {
@@ -238,7 +273,10 @@ void ADS::ShowInterstitialBackBtn() {
     interstitialBtnName = "BackBtn";
     Log::Info(interstitialBtnName);
     if (IsInterstitialReady()) {
-        if (AdService* ads = Ads::Service()) ads->ShowInterstitial(InterstitialAdUnitId);
+        if (AdService* ads = Ads::Service()) {
+            PauseForAd();
+            ads->ShowInterstitial(InterstitialAdUnitId);
+        }
         return;
     }
     IntersitialAdEvent();
@@ -249,7 +287,10 @@ void ADS::ShowRewardedOrNothing() {
         Log::Info("Ad not ready");
         return;
     }
-    if (AdService* ads = Ads::Service()) ads->ShowRewardedAd(RewardedAdUnitId);
+    if (AdService* ads = Ads::Service()) {
+        PauseForAd();
+        ads->ShowRewardedAd(RewardedAdUnitId);
+    }
 }
 
 void ADS::ShowRewardedAdSkipBtn() {

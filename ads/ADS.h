@@ -2,7 +2,8 @@
 // The component behind the panels' advert buttons. A press records which
 // button it was; with an ad ready the ad is shown and the button's action
 // runs when the player closes it; without one, interstitial buttons act at
-// once and rewarded buttons do nothing (no ad, no reward).
+// once and rewarded buttons do nothing (no ad, no reward). Play is paused
+// (time scale 0) while its ad is on screen.
 //
 // It starts the ad service itself (its own units, the attribution host),
 // loads one interstitial and one rewarded ad, reloads them after a close or
@@ -75,6 +76,8 @@ class ADS : public Component {
     void ShowInterstitialAd();
     void ShowRewardedOrNothing();
     Routine RetryAfter(float seconds, bool interstitial);
+    void PauseForAd();
+    void ResumeAfterAd();
 
     void OnSdkInitialized();
     void OnInterstitialLoadedEvent(const AdEvent& e);
@@ -98,6 +101,13 @@ class ADS : public Component {
 
     AdSubscriptions subscriptions_;
     bool formatsSubscribed_ = false;
+    // At most one retry waits per unit; failures meanwhile only lengthen the
+    // next wait.
+    bool interstitialRetryPending_ = false;
+    bool rewardedRetryPending_ = false;
+    // Play stands still from an ad's show to its close or display failure.
+    bool pausedForAd_ = false;
+    float timeScaleBeforeAd_ = 1;
 };
 
 }  // namespace zapper

@@ -94,16 +94,23 @@ void ApplovinManager::MAX_ShowInterstitial() {
     MAX_LoadInterstitial();
 }
 
-void ApplovinManager::OnInterstitialLoadedEvent(const AdEvent&) {
+void ApplovinManager::OnInterstitialLoadedEvent(const AdEvent& e) {
     DebugLog("MAX Interstitial Ad loaded");
-    interstitialRetryAttempt = 0;
+    if (e.adUnitId == MAX_InterstitialAdUnitId) interstitialRetryAttempt = 0;
 }
 
 void ApplovinManager::OnInterstitialFailedEvent(const AdEvent& e) {
     DebugLog("MAX Interstitial failed to load with error code: " + std::to_string(e.errorCode));
+    // The ad buttons' units fail through the same event: retrying ours for
+    // them, or twice for one of ours, starts chains that multiply.
+    if (e.adUnitId != MAX_InterstitialAdUnitId) return;
     CountAdFailure(interstitialRetryAttempt);
-    StartCoroutine(Delay(AdRetryDelaySeconds(interstitialRetryAttempt, kMaxRetryExponent),
-                         [this] { MAX_LoadInterstitial(); }));
+    if (interstitialRetryPending_) return;
+    interstitialRetryPending_ = true;
+    StartCoroutine(Delay(AdRetryDelaySeconds(interstitialRetryAttempt, kMaxRetryExponent), [this] {
+        interstitialRetryPending_ = false;
+        MAX_LoadInterstitial();
+    }));
 }
 
 void ApplovinManager::InterstitialFailedToDisplayEvent(const AdEvent& e) {
@@ -196,18 +203,23 @@ void ApplovinManager::RewardedAdListen(BoolCallback callback) {
     RewardedAdListenCallback = std::move(callback);
 }
 
-void ApplovinManager::OnRewardedAdLoadedEvent(const AdEvent&) {
+void ApplovinManager::OnRewardedAdLoadedEvent(const AdEvent& e) {
     DebugLog("MAX Rewarded Ad loaded");
-    rewardedRetryAttempt = 0;
+    if (e.adUnitId == MAX_RewardedAdUnitId) rewardedRetryAttempt = 0;
     MAX_RewardedAdLoaded = true;
     if (RewardedAdListenCallback) RewardedAdListenCallback(true);
 }
 
 void ApplovinManager::OnRewardedAdFailedEvent(const AdEvent& e) {
     DebugLog("MAX Rewarded Ad failed to load with error code: " + std::to_string(e.errorCode));
+    if (e.adUnitId != MAX_RewardedAdUnitId) return;
     CountAdFailure(rewardedRetryAttempt);
-    StartCoroutine(Delay(AdRetryDelaySeconds(rewardedRetryAttempt, kMaxRetryExponent),
-                         [this] { LoadRewardedAd(); }));
+    if (rewardedRetryPending_) return;
+    rewardedRetryPending_ = true;
+    StartCoroutine(Delay(AdRetryDelaySeconds(rewardedRetryAttempt, kMaxRetryExponent), [this] {
+        rewardedRetryPending_ = false;
+        LoadRewardedAd();
+    }));
 }
 
 void ApplovinManager::OnRewardedAdFailedToDisplayEvent(const AdEvent& e) {

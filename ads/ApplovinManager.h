@@ -95,6 +95,10 @@ class ApplovinManager : public Component {
     static float lastTimeShowAds_;
     AdSubscriptions subscriptions_;
     bool formatsSubscribed_ = false;
+    // At most one retry waits per unit; failures meanwhile only lengthen the
+    // next wait.
+    bool interstitialRetryPending_ = false;
+    bool rewardedRetryPending_ = false;
 };
 
 }  // namespace zapper

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 
+#include "app/CommandLine.h"
 #include "app/CsvField.h"
 #include "app/ExitStatus.h"
 #include "platform/save/DataDirectory.h"
@@ -15,8 +16,8 @@ namespace zapper {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zapper analytics [--data-dir DIR] summary\n"
-    "       zapper analytics [--data-dir DIR] export FILE.csv\n";
+    "usage: zapper analytics summary [--data-dir DIR]\n"
+    "       zapper analytics export FILE.csv [--data-dir DIR]\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "zapper analytics: %s\n%s", problem.c_str(), kUsage);
@@ -99,23 +100,37 @@ bool Export(const std::vector<AnalyticsEvent>& events, const std::string& path) 
 
 }  // namespace
 
+const char* AnalyticsUsage() {
+    return kUsage;
+}
+
 int RunAnalyticsCommand(const std::vector<std::string>& args) {
-    size_t i = 0;
-    if (i < args.size() && args[i] == "--data-dir") {
-        if (i + 1 >= args.size()) return Usage("--data-dir needs a folder");
-        SetDataDirectory(args[i + 1]);
-        i += 2;
+    // --data-dir may come anywhere; the other words are the command and its file.
+    std::vector<std::string> words;
+    FlagSet flags;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (std::string twice = flags.Repeated(args[i]); !twice.empty()) return Usage(twice);
+        if (args[i] == "--data-dir") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return Usage("--data-dir needs a folder");
+            SetDataDirectory(args[++i]);
+        } else if (args[i].starts_with("--")) {
+            return Usage("unknown option \"" + args[i] + "\"");
+        } else {
+            words.push_back(args[i]);
+        }
     }
-    if (i >= args.size()) return Usage("say summary or export FILE.csv");
-    const std::string verb = args[i++];
+    size_t i = 0;
+    if (i >= words.size()) return Usage("say summary or export FILE.csv");
+    const std::string verb = words[i++];
     std::string file;
     if (verb == "export") {
-        if (i >= args.size()) return Usage("export needs the CSV file to write");
-        file = args[i++];
+        if (i >= words.size()) return Usage("export needs the CSV file to write");
+        file = words[i++];
     } else if (verb != "summary") {
         return Usage("unknown command \"" + verb + "\"");
     }
-    if (i != args.size()) return Usage("unexpected \"" + args[i] + "\"");
+    if (i != words.size()) return Usage("unexpected \"" + words[i] + "\"");
 
     std::filesystem::path store = Analytics::StoreFileIn(DataDirectory());
     std::vector<AnalyticsEvent> events;

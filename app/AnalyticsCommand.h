@@ -8,6 +8,7 @@
 
 namespace zapper {
 
+const char* AnalyticsUsage();
 // `args` are the words after "analytics"; returns the exit status (2 for a
 // bad command line, 1 when the store cannot be read or the file written).
 int RunAnalyticsCommand(const std::vector<std::string>& args);

@@ -10,38 +10,46 @@
 
 namespace zapper {
 
-const char* UsageText() {
-    return "Usage:\n"
-           "  zapper [options]              play in a window (drag to look, click or tap a "
-           "button)\n"
-           "  zapper --headless [options]   play without a window and print the log\n"
-           "  zapper --screenshot FILE.png [options]\n"
-           "                                render N frames offscreen and write the last as a PNG\n"
-           "  zapper save show FILE         print a save file as JSON\n"
-           "  zapper save put FILE          write a save file from JSON on standard input\n"
-           "  zapper --help\n"
-           "\n"
-           "Options:\n"
+const char* PlayOptionsText() {
+    return "Options:\n"
            "  --scene NAME         first scene to load (default \"Load\")\n"
            "  --frames N           frames to run, 0 to 10000000 (default 600)\n"
            "  --frame-time S       seconds per frame, above 0 and at most 1 (default 1/60)\n"
            "  --seed S             seed of the random generator, 0 to 18446744073709551615\n"
            "                       (default 1)\n"
-           "  --data-dir DIR       where saves live (default $XDG_DATA_HOME/zapper)\n"
-           "  --content-dir DIR    scenes and templates (default: the installed content/)\n"
+           "  --data-dir DIR       where saves and analytics live (default $ZAPPER_DATA_DIR,\n"
+           "                       else $XDG_DATA_HOME/zapper, else ~/.local/share/zapper)\n"
+           "  --content-dir DIR    scenes and templates (default $ZAPPER_CONTENT_DIR, else\n"
+           "                       the content folder installed with the game)\n"
            "  --state-hash         print a hash of the world after the last frame\n"
            "  --size WxH           window, picture or headless screen size in pixels\n"
            "                       (default 540x960)\n"
            "  --fullscreen         fill the screen (window only)\n"
+           "  --render-scale S     draw the 3D scene at S of the screen's width and height,\n"
+           "                       0.25 to 1 (default: chosen from frame times in a window,\n"
+           "                       1 in a screenshot); the interface is always full size\n"
            "  --touch F:PHASE:X,Y  once F frames have run, a finger goes down, moves or\n"
            "                       comes up (PHASE down, move or up) at X,Y, pixels from\n"
            "                       the top-left; repeatable (headless and screenshots)\n"
            "\n"
-           "The window plays until it is closed; --frames limits it only when given.\n"
-           "\n"
-           "Exit status: 0 done, 1 the game cannot start (its content did not load),\n"
-           "2 a bad flag or value, 3 a damaged or foreign save, 4 a file that cannot be\n"
-           "read or written.\n";
+           "The window plays until it is closed; --frames limits it only when given.\n";
+}
+
+const char* PlayValueFlags() {
+    return "--scene --frames --frame-time --seed --data-dir --content-dir --size --touch "
+           "--screenshot";
+}
+
+FlagSet::FlagSet(std::vector<std::string> repeatable) : repeatable_(std::move(repeatable)) {}
+
+std::string FlagSet::Repeated(const std::string& arg) {
+    if (!arg.starts_with("-")) return {};
+    for (const std::string& r : repeatable_)
+        if (r == arg) return {};
+    for (const std::string& s : seen_)
+        if (s == arg) return arg + " is given twice";
+    seen_.push_back(arg);
+    return {};
 }
 
 template <class T>
@@ -118,8 +126,10 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string>& args) {
     Options o;
+    FlagSet flags({"--touch", "--help", "-h"});
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (std::string twice = flags.Repeated(a); !twice.empty()) return UsageError{twice};
         auto value = [&](std::string& out) -> bool {
             if (i + 1 >= args.size()) return false;
             out = args[++i];
@@ -130,6 +140,8 @@ std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--state-hash") {
             o.stateHash = true;
         } else if (a == "--scene") {
@@ -160,6 +172,11 @@ std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string
                                   v + "'"};
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--render-scale") {
+            double scale = 0;
+            if (!value(v) || !ParseNumber(v, scale) || !(scale >= 0.25) || scale > 1)
+                return UsageError{"--render-scale needs a share from 0.25 to 1, got '" + v + "'"};
+            o.renderScale = float(scale);
         } else if (a == "--touch") {
             std::string why;
             auto step = value(v) ? ParseTouchStep(v, why) : std::nullopt;

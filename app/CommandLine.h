@@ -17,6 +17,7 @@ inline constexpr int kMaxFrames = 10'000'000;
 struct Options {
     bool headless = false;
     bool help = false;
+    bool version = false;
     bool stateHash = false;
     std::string scene = "Load";
     int frames = 600;
@@ -28,6 +29,9 @@ struct Options {
     int width = 540;  // pixels, portrait by default
     int height = 960;
     bool fullscreen = false;
+    // The 3D scene's share of the screen, 0.25..1; unset: chosen from frame
+    // times in a window, full in screenshots.
+    std::optional<float> renderScale;
     std::optional<std::string> screenshot;  // write this PNG after `frames` fixed frames
     bool framesGiven = false;               // --frames was on the command line
     std::vector<TouchStep> touches;         // --touch, headless and screenshots only
@@ -38,7 +42,24 @@ struct UsageError {
 };
 
 std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string>& args);
-const char* UsageText();
+// The options of a game run, for the usage text; the ones that take a value.
+const char* PlayOptionsText();
+const char* PlayValueFlags();
+
+// The flags a command's parser has met, so a flag given twice is refused
+// (the second would silently win). Call Repeated(arg) on every word the
+// parser takes as a flag, before its value; words not starting with "--"
+// and the repeatable flags are never repeated.
+class FlagSet {
+  public:
+    explicit FlagSet(std::vector<std::string> repeatable = {});
+    // The message for a flag met before ("--seed is given twice"), else "".
+    std::string Repeated(const std::string& arg);
+
+  private:
+    std::vector<std::string> repeatable_;
+    std::vector<std::string> seen_;
+};
 
 // True when the whole of `text` is one number in the classic locale; a '+' or
 // white space in front is refused. On false, `out` may hold a partial value.

@@ -1,6 +1,8 @@
 #include "app/EngineSetup.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "core/Bootstrapper.h"
@@ -11,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/input/PhysicsAndInputModules.h"
 #include "platform/modules/MediaModules.h"
+#include "platform/save/DataDirectory.h"
 #include "platform/services/AdModule.h"
 #include "platform/services/AdSettings.h"
 #include "platform/services/Analytics.h"
@@ -28,6 +31,7 @@ void InstallServices(const Options& options) {
     if (Ads::Service()) return;
     AdSettings settings = LoadAdSettings(AdSettingsFilePath());
     for (const std::string& problem : settings.problems) Log::Error(problem);
+    for (const std::string& warning : settings.warnings) Log::Warning(warning);
     bool enabled = settings.adsEnabled;
     AdConfig::SetCurrent(std::move(settings));
     if (!enabled) return;  // no service: nothing is ever ready, play goes on
@@ -40,6 +44,14 @@ void InstallServices(const Options& options) {
 }
 
 }  // namespace
+
+std::optional<DataFolderLock> ClaimDataFolder(const Options& options, std::string& error) {
+    if (options.dataDir) SetDataDirectory(*options.dataDir);
+    const std::filesystem::path folder = DataDirectory();
+    std::optional<DataFolderLock> lock = DataFolderLock::Take(folder, error);
+    if (lock) RemoveLeftoverTemporaryFiles(folder);
+    return lock;
+}
 
 bool ConfigureEngine(World& world, const Options& options) {
     // "Level N" without a hand-made file comes from the generator.
@@ -67,7 +79,32 @@ int AddStdoutLogSink() {
     });
 }
 
+namespace {
+
+// "Load, Level 1 to Level 999999999": what --scene can name.
+std::string ScenesThereAre(const Content& content) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(content.root() + "/scenes", ec)) {
+        const std::filesystem::path& p = entry.path();
+        if (p.extension() == ".json" && !levels::LevelNumber(p.stem().string()))
+            names.push_back(p.stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& n : names) text += "\"" + n + "\"" + (n == names.back() ? " " : ", ");
+    return text + "and the levels \"Level 1\" to \"Level " +
+           std::to_string(levels::kMaxLevelNumber) + "\"";
+}
+
+}  // namespace
+
 bool StartFirstScene(World& world, const Options& options, std::string& error) {
+    if (!world.content().HasScene(options.scene)) {
+        error = "there is no scene \"" + options.scene + "\"; the scenes are " +
+                ScenesThereAre(world.content());
+        return false;
+    }
     if (!world.LoadFirstScene(options.scene, &Bootstrapper::Execute)) {
         error = "the first scene \"" + options.scene + "\" did not load (see the log above)";
         return false;

@@ -69,6 +69,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Start(const Options& options, Mode mode, std
     // Last, so the modules that fill the screen list have done so when it draws.
     f->renderer_ = &f->world_->AddModule(std::make_unique<Renderer>(std::move(gl)));
     f->SyncScreenSize();
+    f->ChooseRenderScale(options, mode);
 
     if (!StartFirstScene(*f->world_, options, error)) return nullptr;
     return f;
@@ -88,7 +89,26 @@ void FrontEnd::SyncScreenSize() {
     Screen::SetResolution(view_.drawableWidth, view_.drawableHeight);
 }
 
+void FrontEnd::ChooseRenderScale(const Options& options, Mode mode) {
+    RenderScale& scale = renderer_->renderScale();
+    if (options.renderScale) {
+        scale.SetFixed(*options.renderScale);
+    } else if (mode == Mode::Offscreen) {
+        scale.SetFixed(1);  // pictures are the same on every run
+    } else {
+        RenderScale::Limits limits;
+        const double period = TargetFramePeriod();
+        if (period > 0) limits.budget = period;
+        scale.SetAutomatic(limits);
+    }
+}
+
 bool FrontEnd::Step(double seconds, bool present) {
+    // The time since the last frame began is what the player saw that frame take.
+    const auto now = std::chrono::steady_clock::now();
+    if (lastStep_ != std::chrono::steady_clock::time_point{})
+        renderer_->renderScale().Measure(std::chrono::duration<double>(now - lastStep_).count());
+    lastStep_ = now;
     PumpResult pumped = PumpSdlEvents(input_, view_, world_->GetModule<InputModule>());
     if (pumped.quit) return false;
     if (pumped.resized) SyncScreenSize();
@@ -112,6 +132,11 @@ void FrontEnd::ReadPixels(int& width, int& height, std::vector<unsigned char>& r
 
 int RunWindow(const Options& options) {
     std::string error;
+    const std::optional<DataFolderLock> lock = ClaimDataFolder(options, error);
+    if (!lock) {
+        std::fprintf(stderr, "zapper: cannot start: %s\n", error.c_str());
+        return kExitCannotStart;
+    }
     bool windowFailed = false;
     auto game = FrontEnd::Start(options, FrontEnd::Mode::Window, error, &windowFailed);
     if (!game) {

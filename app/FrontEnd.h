@@ -9,6 +9,13 @@
 //
 // Step pumps SDL's events into the input module (SdlInput.h), keeps the
 // screen size in step with the window, runs World::Frame once and presents.
+//
+// The 3D scene's render scale (platform/render/RenderScale.h): in a window it
+// is chosen from the time between one Step and the next, against the game's
+// target frame period; offscreen (screenshots, render tests) it is fixed at
+// full scale. Either can be changed through renderer().renderScale(), or
+// with Options::renderScale.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +63,7 @@ class FrontEnd {
   private:
     FrontEnd() = default;
     void SyncScreenSize();
+    void ChooseRenderScale(const Options& options, Mode mode);
 
     std::unique_ptr<Window> window_;
     std::unique_ptr<SdlHaptics> haptics_;
@@ -66,6 +74,7 @@ class FrontEnd {
     SdlInputView view_;
     int logSink_ = -1;
     int frames_ = 0;
+    std::chrono::steady_clock::time_point lastStep_{};
 };
 
 // Plays in a window until it is closed (or, with --frames, for that many

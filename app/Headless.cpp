@@ -21,7 +21,12 @@ int RunHeadless(const Options& options) {
         ~SinkGuard() { Log::RemoveSink(id); }
     } guard{AddStdoutLogSink()};
 
-    if (options.dataDir) SetDataDirectory(*options.dataDir);
+    std::string claimError;
+    const std::optional<DataFolderLock> lock = ClaimDataFolder(options, claimError);
+    if (!lock) {
+        std::fprintf(stderr, "zapper: cannot start: %s\n", claimError.c_str());
+        return kExitCannotStart;
+    }
     Random::InitState(options.seed);
     World world(options.contentDir ? *options.contentDir : DefaultContentRoot());
     if (!ConfigureEngine(world, options)) return kExitCannotStart;

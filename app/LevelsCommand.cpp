@@ -25,13 +25,7 @@ namespace zapper {
 namespace {
 
 int Usage(const std::string& why) {
-    std::fprintf(stderr,
-                 "zapper levels: %s\n"
-                 "usage: zapper levels check [FROM-TO] [--play K] [--content-dir DIR]\n"
-                 "         --play K: the expert bot also plays each level with seeds 1 to K\n"
-                 "         (one process a run, K at once); a level it never wins is a fault\n"
-                 "       zapper levels show N [--content-dir DIR]\n",
-                 why.c_str());
+    std::fprintf(stderr, "zapper levels: %s\n%s", why.c_str(), LevelsUsage());
     return kExitUsage;
 }
 
@@ -87,6 +81,7 @@ std::vector<std::string> PlayLevelOnce(const std::string& root, int level, int s
             setup.seed = uint64_t(seed);
             setup.dataDir = tmpl;
             setup.contentRoot = root;
+            setup.syncWrites = false;  // the run's folder goes right after
             RunResult r;
             try {
                 r = PlayLevel(setup);
@@ -126,11 +121,20 @@ std::vector<std::string> PlayLevelOnce(const std::string& root, int level, int s
 
 }  // namespace
 
+const char* LevelsUsage() {
+    return "usage: zapper levels check [FROM-TO] [--play K] [--content-dir DIR]\n"
+           "         --play K: the expert bot also plays each level with seeds 1 to K\n"
+           "         (one process a run, K at once); a level it never wins is a fault\n"
+           "       zapper levels show N [--content-dir DIR]\n";
+}
+
 int RunLevelsCommand(const std::vector<std::string>& args) {
     std::string root = DefaultContentRoot();
     std::vector<std::string> rest;
     int play = 0;
+    FlagSet flags;
     for (size_t i = 0; i < args.size(); ++i) {
+        if (std::string twice = flags.Repeated(args[i]); !twice.empty()) return Usage(twice);
         if (args[i] == "--play") {
             if (i + 1 >= args.size() || !ParseNumber(args[i + 1], play) || play < 1 || play > 64)
                 return Usage("--play needs a number of runs from 1 to 64");

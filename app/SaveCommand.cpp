@@ -20,9 +20,7 @@ namespace {
 constexpr std::size_t kMaxBytes = 1 << 20;
 
 int Usage(std::ostream& err) {
-    err << "usage: zapper save show FILE    print the save in FILE as JSON\n"
-           "       zapper save put FILE     replace FILE with the save given as JSON on "
-           "standard input\n";
+    err << SaveUsage();
     return kExitUsage;
 }
 
@@ -103,6 +101,12 @@ int Put(const std::string& file, std::istream& in, std::ostream& err) {
 }
 
 }  // namespace
+
+const char* SaveUsage() {
+    return "usage: zapper save show FILE    print the save in FILE as JSON\n"
+           "       zapper save put FILE     replace FILE with the save given as JSON on "
+           "standard input\n";
+}
 
 int RunSaveCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                    std::ostream& err) {

@@ -14,6 +14,7 @@
 
 namespace zapper {
 
+const char* SaveUsage();
 // args are the words after "save": {"show", FILE} or {"put", FILE}.
 int RunSaveCommand(const std::vector<std::string>& args);
 int RunSaveCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

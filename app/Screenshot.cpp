@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/EngineSetup.h"
 #include "app/ExitStatus.h"
 #include "app/FrontEnd.h"
 #include "app/TouchScript.h"
@@ -70,6 +71,11 @@ int RunScreenshot(const Options& given) {
         options.dataDir = throwaway.path.string();
     }
     std::string error;
+    const std::optional<DataFolderLock> lock = ClaimDataFolder(options, error);
+    if (!lock) {
+        std::fprintf(stderr, "zapper: cannot start: %s\n", error.c_str());
+        return kExitCannotStart;
+    }
     auto game = FrontEnd::Start(options, FrontEnd::Mode::Offscreen, error);
     if (!game) {
         std::fprintf(stderr, "zapper: cannot render the screenshot: %s\n", error.c_str());

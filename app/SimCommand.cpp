@@ -69,7 +69,7 @@ const char* const kUsage =
     "130 or 143 interrupted (the report then holds the runs that ended, marked partial).\n";
 
 int Usage(const std::string& why) {
-    std::fprintf(stderr, "zapper sim: %s\n%s", why.c_str(), kUsage);
+    std::fprintf(stderr, "zapper sim: %s\n%s", why.c_str(), SimUsage());
     return kExitUsage;
 }
 
@@ -108,6 +108,8 @@ bool Decode(const std::string& line, RunResult& r) {
     setup.seed = run.seed;
     setup.maxSeconds = o.maxSeconds;
     setup.dataDir = dir;
+    // Nobody keeps a run's saves: a crash of the machine may lose them.
+    setup.syncWrites = false;
     setup.contentRoot = o.contentRoot;
     setup.policy = o.policy;
     setup.skillName = run.skill;
@@ -162,13 +164,23 @@ void NoteChild(int) {}
 
 }  // namespace
 
+const char* SimUsage() {
+    return kUsage;
+}
+
+const char* SimValueFlags() {
+    return "--levels --seeds --skill --jobs --max-seconds --report --data-dir --content-dir";
+}
+
 int RunSimCommand(const std::vector<std::string>& args) {
     SimOptions o;
     o.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
     o.contentRoot = DefaultContentRoot();
     bool haveLevels = false;
+    FlagSet flags;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (std::string twice = flags.Repeated(a); !twice.empty()) return Usage(twice);
         std::string v;
         auto value = [&]() {
             if (i + 1 >= args.size()) return false;
@@ -176,11 +188,7 @@ int RunSimCommand(const std::vector<std::string>& args) {
             return true;
         };
         std::string error;
-        if (a == "--help" || a == "-h") {
-            std::fputs("zapper sim: the bot plays levels and writes a balance report.\n", stdout);
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (a == "--levels") {
+        if (a == "--levels") {
             if (!value()) return Usage("--levels needs a range such as 1-216");
             auto r = ParseLevelRange(v, error);
             if (!r) return Usage("--levels: " + error);

@@ -7,6 +7,10 @@
 
 namespace zapper {
 
+// Its usage text, and the flags that take a value (a new flag goes in both
+// and in RunSimCommand's loop).
+const char* SimUsage();
+const char* SimValueFlags();
 int RunSimCommand(const std::vector<std::string>& args);
 
 }  // namespace zapper

@@ -2,8 +2,8 @@
 // simulated seconds per wall second for each kind of level (whole runs, and
 // play alone without the level's load), the peak
 // resident memory of one level in a process of its own, and the heap
-// allocations per frame in steady play (counted by the allocation counter,
-// through the global operator new and Bullet's allocator).
+// allocations per frame in steady play (counted by the allocation counter:
+// malloc, calloc, realloc and operator new alike, every thread).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -25,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[maybe_unused]] const bool g_bulletCounted = (testing::CountBulletAllocations(true), true);
 
 // A save still being written on the writer thread may race the removal;
 // leftovers in the temporary folder are harmless.

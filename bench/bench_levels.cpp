@@ -4,8 +4,8 @@
 //
 // - BM_SteadyFrame: heap allocations per frame (and the frame's cost) over
 //   frames 600 to 1,800 of each level, after the start of play has built
-//   what it needs. Counted by the allocation counter, through the global
-//   operator new and Bullet's allocator; the aim is 0.
+//   what it needs. Counted by the allocation counter (malloc, calloc,
+//   realloc and operator new alike, every thread); the aim is 0.
 // - BM_LongRun: "Level 5" for 60,000 frames, with the cost of a frame and
 //   the heap blocks and live objects held at the start and the end: a run
 //   that keeps accumulating shows up as a rising cost or growing counts.
@@ -30,7 +30,6 @@ namespace {
 
 using testing::AllocationsMade;
 
-[[maybe_unused]] const bool g_bulletCounted = (testing::CountBulletAllocations(true), true);
 
 constexpr double kFrame = 1.0 / 60;
 const char* const kLevels[] = {"Level 1", "Level 3", "Level 5", "Level 8"};

@@ -2,8 +2,8 @@
 // walking at 1.5 units per second, one character controller, one masked ray
 // cast per step) built once through our physics layer and once on Bullet
 // directly, in the same run; plus the cost and the heap allocations of single
-// queries. Allocations are counted by the allocation counter, through the
-// global operator new and Bullet's aligned allocator.
+// queries. Allocations are counted by the allocation counter (malloc and
+// operator new alike, Bullet's included).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -27,7 +27,6 @@ namespace {
 
 using testing::AllocationsMade;
 
-[[maybe_unused]] const bool g_bulletCounted = (testing::CountBulletAllocations(true), true);
 
 constexpr float kStep = 0.02f;
 constexpr float kWalkSpeed = 1.5f;  // units per second

@@ -3,10 +3,15 @@
 //   SDL2 window with an OpenGL 3.3 context and one clear, each a fresh
 //   process, alternated in the same run; the figure that matters is the
 //   ratio of the medians.
-// - a frame of "Level 1" at 540 × 960 (game, physics, canvas, draw, swap),
-//   offscreen on whatever OpenGL the machine has (Mesa's software renderer
-//   here): median and 95th percentile, draw calls, state changes, and heap
-//   allocations a frame (every operator new in the process is counted).
+// - a frame of "Level 1" at 540 × 960 and at a phone's 1080 × 1920 (game,
+//   physics, canvas, draw, swap), offscreen on whatever OpenGL the machine
+//   has (Mesa's software renderer here, on LP_NUM_THREADS=4 unless set):
+//   median and 95th percentile, the wait for the picture after the frame's
+//   calls (the raster work), draw calls, state changes, and heap
+//   allocations a frame (every malloc and operator new in the process is counted);
+//   at full scale and with the render scale chosen from frame times. With
+//   ZAPPER_BENCH_REFERENCE=another/bench_window the full-scale raster time
+//   is set beside that build's, measured in the same run.
 //
 // Without a display the processes use SDL's offscreen driver. Saves go to a
 // temporary folder.
@@ -29,6 +34,7 @@
 #include "app/FrontEnd.h"
 #include "app/Window.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/Renderer.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -97,6 +103,9 @@ void PrepareEnvironment() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (!(display && *display) && !(wayland && *wayland) && !std::getenv("SDL_VIDEODRIVER"))
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Mesa's software renderer on four threads, as a phone has big cores,
+    // unless the caller chose.
+    setenv("LP_NUM_THREADS", "4", 0);
     char folder[] = "/tmp/zapper-bench-XXXXXX";
     if (mkdtemp(folder)) setenv("ZAPPER_DATA_DIR", folder, 1);
 }
@@ -180,17 +189,39 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     std::printf(
         "start to first presented frame: game %.1f ms, bare SDL2 + GL 3.3 + clear %.1f ms, "
         "ratio %.2f (aim <= 1.3); the game's first frame of its scene at %.1f ms "
-        "(ratio %.2f)\n",
-        mg * 1e3, mb * 1e3, mb > 0 ? mg / mb : 0, ms * 1e3, mb > 0 ? ms / mb : 0);
+        "against the bare window's %.1f ms (ratio %.2f, aim <= 2)\n",
+        mg * 1e3, mb * 1e3, mb > 0 ? mg / mb : 0, ms * 1e3, mb * 1e3, mb > 0 ? ms / mb : 0);
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The raster time of the benchmark whose name begins `benchmarkName` in another build of this
+// program (ZAPPER_BENCH_REFERENCE names it, say one built from an older renderer), run now as a
+// process of its own so both figures come from the same hour; -1 without one.
+double ReferenceRasterMs(const std::string& benchmarkName) {
+    const char* reference = std::getenv("ZAPPER_BENCH_REFERENCE");
+    if (!reference || !*reference) return -1;
+    std::string filter = "--benchmark_filter=^" + benchmarkName;
+    std::string command = std::string("'") + reference + "' '" + filter + "' 2>/dev/null";
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return -1;
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, out)) > 0) text.append(buf, n);
+    pclose(out);
+    size_t at = text.find("raster-ms ");
+    return at == std::string::npos ? -1 : std::atof(text.c_str() + at + 10);
+}
+
+// A frame of "Level 1" at width × height, the render scale fixed at full
+// (scaleMode 0) or chosen from frame times (1).
 void BM_LevelOneFrame(benchmark::State& state) {
     PrepareEnvironment();
     Options o;
     o.scene = "Level 1";
-    o.width = 540;
-    o.height = 960;
+    o.width = int(state.range(0));
+    o.height = int(state.range(1));
+    const bool automatic = state.range(2) == 1;
     std::string error;
     // Offscreen: a hidden window, no vsync, so the figure is the work alone.
     auto game = FrontEnd::Start(o, FrontEnd::Mode::Offscreen, error);
@@ -198,54 +229,88 @@ void BM_LevelOneFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    RenderScale& scale = game->renderer().renderScale();
+    if (automatic) scale.SetAutomatic({});
     // Steady play: the level has started, the beam and the look follow a
     // slow drag across the screen through SDL's own queue.
     for (int i = 0; i < 120; ++i) game->Step(1.0 / 60.0);
     glFinish();
     SteadyPlayBegins();
-    std::vector<double> times;
+    std::vector<double> times, rasters;
     times.reserve(size_t(state.max_iterations));
+    rasters.reserve(size_t(state.max_iterations));
     uint64_t allocations = 0;
     int framesAllocating = 0;  // none once warm, the auto-save frames included; shown if any
-    double drawCalls = 0, stateChanges = 0;
+    double drawCalls = 0, stateChanges = 0, scales = 0;
     int frame = 0;
     for (auto _ : state) {
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
-        e.motion.x = 200 + (frame % 120);
-        e.motion.y = 500;
+        e.motion.x = o.width * (200 + (frame % 120)) / 540;
+        e.motion.y = o.height / 2;
         SDL_PushEvent(&e);
         const uint64_t before = AllocationsMade();
         long long t0 = NowNs();
-        game->Step(1.0 / 60.0);
-        glFinish();  // the software renderer finishes the picture before the next frame
+        game->Step(1.0 / 60.0, false);
         long long t1 = NowNs();
+        // The software renderer finishes the picture before the next frame;
+        // the wait is the raster work the frame's draw calls queued.
+        glFinish();
+        game->window().Present();
+        long long t2 = NowNs();
         const uint64_t made = AllocationsMade() - before;
         allocations += made;
         if (made > 0) ++framesAllocating;
-        times.push_back(double(t1 - t0) * 1e-9);
-        state.SetIterationTime(double(t1 - t0) * 1e-9);
+        times.push_back(double(t2 - t0) * 1e-9);
+        rasters.push_back(double(t2 - t1) * 1e-9);
+        state.SetIterationTime(double(t2 - t0) * 1e-9);
         const RenderStats& s = game->renderer().stats();
         drawCalls += s.drawCalls;
         stateChanges += s.stateChanges;
+        scales += double(s.sceneWidth) / o.width;
         ++frame;
     }
-    double median = Median(times), p95 = Percentile(times, 0.95);
+    const double median = Median(times), p95 = Percentile(times, 0.95);
+    const double raster = Median(rasters);
     state.counters["median_ms"] = median * 1e3;
     state.counters["p95_ms"] = p95 * 1e3;
+    state.counters["raster_ms"] = raster * 1e3;
+    state.counters["scale"] = scales / frame;
     state.counters["draw_calls"] = drawCalls / frame;
     state.counters["state_changes"] = stateChanges / frame;
     state.counters["allocs_per_frame"] = double(allocations) / frame;
     state.counters["frames_allocating"] = framesAllocating;
+    const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf(
-        "Level 1 frame at 540x960 (%s): median %.2f ms (%.0f fps), 95th percentile %.2f ms "
-        "(%.0f fps); %.0f draw calls, %.0f state changes, %.2f heap allocations a frame, in %d of "
-        "%d frames\n",
-        game->window().rendererName().c_str(), median * 1e3, 1 / median, p95 * 1e3, 1 / p95,
-        drawCalls / frame, stateChanges / frame, double(allocations) / frame, framesAllocating,
-        frame);
+        "Level 1 frame at %dx%d (%s, LP_NUM_THREADS=%s), render scale %s (%.2f on average): "
+        "median %.2f ms (%.0f fps; budget 16.7 ms), 95th percentile %.2f ms (%.0f fps); "
+        "waiting for the picture (raster) %.2f ms a frame\n"
+        "  %.1f draw calls (aim <= 80), %.1f state changes, %.2f heap allocations a frame, in %d "
+        "of %d frames\n",
+        o.width, o.height, game->window().rendererName().c_str(), threads ? threads : "unset",
+        automatic ? "chosen from frame times" : "fixed at 1", scales / frame, median * 1e3,
+        1 / median, p95 * 1e3, 1 / p95, raster * 1e3, drawCalls / frame, stateChanges / frame,
+        double(allocations) / frame, framesAllocating, frame);
+    std::printf("raster-ms %.3f\n", raster * 1e3);
+    if (!automatic) {
+        const double reference = ReferenceRasterMs("BM_LevelOneFrame/w:" + std::to_string(o.width) +
+                                                   "/h:" + std::to_string(o.height) + "/auto:0/");
+        if (reference > 0)
+            std::printf(
+                "  raster at full scale %.2f ms against %.2f ms in the reference build "
+                "($ZAPPER_BENCH_REFERENCE), same run: cut %.2f times (aim >= 1.5)\n",
+                raster * 1e3, reference, reference / (raster * 1e3));
+    }
+    std::fflush(stdout);
 }
-BENCHMARK(BM_LevelOneFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelOneFrame)
+    ->ArgNames({"w", "h", "auto"})
+    ->Args({540, 960, 0})
+    ->Args({1080, 1920, 0})
+    ->Args({1080, 1920, 1})
+    ->Iterations(600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zapper

@@ -105,7 +105,7 @@ struct LevelRun::State {
 namespace {
 // The engine's process-wide settings a run starts from.
 void PrepareProcess(const RunSetup& setup) {
-    SetDataDirectory(setup.dataDir);
+    SetDataDirectory(setup.dataDir, setup.syncWrites ? DiskSync::On : DiskSync::Off);
     WriteSaves(setup.level);
     GameManager::isTesting = true;
     GameManager::levelIndex = 1;

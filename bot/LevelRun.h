@@ -26,7 +26,10 @@ struct RunSetup {
     uint64_t seed = 1;
     double maxSeconds = 300;        // simulated
     std::filesystem::path dataDir;  // must exist and be the run's own
-    std::string contentRoot;        // empty: the default content root
+    // False for a folder thrown away after the run (zapper sim's): its saves
+    // and analytics store are written without syncing to the disk.
+    bool syncWrites = true;
+    std::string contentRoot;  // empty: the default content root
     bool policy = true;
     bool goOn = false;          // the bot taps on past the level's end (next, retry)
     BotInput* input = nullptr;  // null: the injected touch input

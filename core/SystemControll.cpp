@@ -25,11 +25,11 @@ constexpr std::size_t kMaxSaveBytes = 1 << 20;
 // off the frame; without one (the save command, tools) it is written here.
 void Write(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
     if (World* world = World::CurrentOrNull()) {
-        SaveWriter::Of(*world).SubmitSwap(path, bytes);
+        SaveWriter::Of(*world).SubmitSwap(path, bytes, DataDirectorySync());
         return;
     }
     std::string error;
-    if (!ReplaceWholeFile(path, bytes, error)) {
+    if (!ReplaceWholeFile(path, bytes, error, nullptr, DataDirectorySync())) {
         Log::Error("Could not save " + path.string() + ": " + error);
     }
 }

@@ -13,6 +13,9 @@
 
 namespace zapper::levels {
 
+// The largest N of a "Level N" the generator makes.
+inline constexpr int kMaxLevelNumber = 999'999'999;
+
 // N for "Level N" written as the game writes it (decimal, no sign, no
 // leading zero, at most 9 digits); nothing for any other name.
 std::optional<int> LevelNumber(std::string_view sceneName);

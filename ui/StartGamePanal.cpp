@@ -9,8 +9,8 @@
 #include "enemies/EnemyController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/services/Analytics.h"
 #include "platform/render/Screen.h"
+#include "platform/services/Analytics.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/ButtonHandlers.h"
 #include "player/RemoteBehavior.h"
@@ -80,6 +80,9 @@ Routine StartGamePanal::FreezeRobotsAfter(float seconds) {
 }
 
 void StartGamePanal::StartGame() {
+    // The buttons stay under the finger while they fly out: a second press
+    // would start the level again (its save, room 1's wake-up, its event).
+    if (playPressed) return;
     playPressed = true;
     FlyOutX(playButton, -600);
     FlyOutX(settingButton, -600);
@@ -113,13 +116,13 @@ void StartGamePanal::Close(const Ref<GameObject>& panal) {
 }
 
 void StartGamePanal::ShowSetting() {
-    Open(settingPanal);
+    if (!playPressed) Open(settingPanal);
 }
 void StartGamePanal::CloseSetting() {
     Close(settingPanal);
 }
 void StartGamePanal::ShowShop() {
-    Open(shoppingPanal);
+    if (!playPressed) Open(shoppingPanal);
 }
 void StartGamePanal::CloseShop() {
     Close(shoppingPanal);

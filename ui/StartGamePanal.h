@@ -27,7 +27,8 @@ class StartGamePanal : public Component {
     // Play: the buttons fly out, room 1 wakes, the remote answers taps, the
     // in-play panel comes up, the powers take their unlock states, the
     // player save is written and the vibration setting reaches the buttons;
-    // the panel goes 0.5 s later.
+    // the panel goes 0.5 s later. Once Play has acted, the panel's buttons
+    // take no more presses until it opens again.
     void StartGame();
     void ShowSetting();
     // The settings panel shrinks away and is deactivated 0.5 s later, even

@@ -82,17 +82,32 @@ class World {
     const std::string& activeSceneName() const { return sceneName_; }
 
     // Modules -----------------------------------------------------------------
+    // The world owns its modules and runs them in the order they were added.
     template <class M>
     M& AddModule(std::unique_ptr<M> module) {
         M& ref = *module;
         modules_.push_back(std::move(module));
+        moduleCache_.clear();  // a type that found nothing may find this one
         return ref;
     }
+    // The first module that is an M (a module class or an interface one
+    // implements), or null. Components ask on every frame, so each type's
+    // answer is kept after its first search: a find costs one index.
     template <class M>
     M* GetModule() const {
-        for (auto& m : modules_)
-            if (auto* p = dynamic_cast<M*>(m.get())) return p;
-        return nullptr;
+        const size_t key = ModuleKey<M>();
+        if (key >= moduleCache_.size()) moduleCache_.resize(key + 1);
+        CachedModule& cached = moduleCache_[key];
+        if (!cached.searched) {
+            cached.searched = true;
+            cached.module = nullptr;
+            for (auto& m : modules_)
+                if (M* p = dynamic_cast<M*>(m.get())) {
+                    cached.module = p;
+                    break;
+                }
+        }
+        return static_cast<M*>(cached.module);
     }
 
     // Used by GameObject and Component.
@@ -121,6 +136,18 @@ class World {
         double due;  // scaled time
     };
     using Registry = std::unordered_map<std::string, std::vector<GameObject*>>;
+    struct CachedModule {
+        bool searched = false;
+        void* module = nullptr;  // an M*, for the M whose key indexes this entry
+    };
+
+    // A small number per type asked for, handed out on first use.
+    static size_t NextModuleKey();
+    template <class M>
+    static size_t ModuleKey() {
+        static const size_t key = NextModuleKey();
+        return key;
+    }
 
     void Register(Object& object);
     void Release(Object& object);
@@ -164,6 +191,8 @@ class World {
     std::string sceneName_;
 
     std::vector<std::unique_ptr<EngineModule>> modules_;
+    // Indexed by ModuleKey; the world is used from the main thread only.
+    mutable std::vector<CachedModule> moduleCache_;
 };
 
 // Static helpers over the current world, for game code.

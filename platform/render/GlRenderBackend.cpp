@@ -7,6 +7,7 @@
 
 #include "platform/render/DrawList2D.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/Texture.h"
 
 namespace zapper {
@@ -17,18 +18,28 @@ namespace {
 const char* const kDesktopHeader = "#version 330 core\n";
 const char* const kEsHeader = "#version 300 es\nprecision mediump float;\n";
 
+// A batch draws one instance per item: each brings its own place, normal
+// turn and colour (kInstanceFloats, laid out as Instance below).
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uMvp;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in vec4 aMvp0;
+layout(location = 4) in vec4 aMvp1;
+layout(location = 5) in vec4 aMvp2;
+layout(location = 6) in vec4 aMvp3;
+layout(location = 7) in vec3 aNormal0;
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
+layout(location = 10) in vec4 aColor;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
-    gl_Position = uMvp * vec4(aPosition, 1.0);
-    vNormal = uNormalMatrix * aNormal;
+    gl_Position = mat4(aMvp0, aMvp1, aMvp2, aMvp3) * vec4(aPosition, 1.0);
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vUv = aUv;
+    vColor = aColor;
 }
 )";
 
@@ -37,15 +48,15 @@ void main() {
 const char* const kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
 uniform float uLit;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-    vec4 c = texture(uTexture, vUv) * uColor;
+    vec4 c = texture(uTexture, vUv) * vColor;
     if (uLit > 0.5) {
         float len2 = dot(vNormal, vNormal);
         float facing = len2 > 1e-8 ? max(dot(vNormal * inversesqrt(len2), uToLight), 0.0) : 1.0;
@@ -80,6 +91,17 @@ void main() {
 )";
 
 static_assert(sizeof(Vertex2D) == 8 * sizeof(float), "Vertex2D is uploaded as it is");
+
+// One mesh instance as the vertex shader reads it: the model-view-projection
+// matrix, the normal matrix's columns (each padded to four floats) and the
+// colour.
+struct Instance {
+    float mvp[16];
+    float normal[3][4];
+    float color[4];
+};
+constexpr GLuint kFirstInstanceAttribute = 3;
+constexpr GLuint kInstanceAttributes = 8;  // four mvp columns, three normal columns, colour
 
 // Tells a backend's own resources from those of an earlier one (an asset
 // can outlive a context: the font atlas lives for the process).
@@ -179,12 +201,24 @@ struct GlRenderBackend::State {
     RenderFrame frame;
 
     GLuint meshProgram = 0, screenProgram = 0;
-    GLint uMvp = -1, uNormalMatrix = -1, uColor = -1, uLit = -1, uToLight = -1, uLightColor = -1,
-          uAmbient = -1, uMeshTexture = -1;
+    GLint uLit = -1, uToLight = -1, uLightColor = -1, uAmbient = -1, uMeshTexture = -1;
+    // This frame's instances, sent once before the first batch.
+    GLuint instanceVbo = 0;
+    std::vector<Instance> instances;
     GLint uScreen = -1, uScreenTexture = -1;
     GLuint white = 0;
     GLuint screenVao = 0, screenVbo = 0, screenIbo = 0;
     size_t screenVboBytes = 0, screenIboBytes = 0;
+
+    // The scene's own picture when it is drawn below full scale, and the
+    // square that scales it up to the screen (corners 0..1, drawn with the
+    // screen program over a 1 × 1 "screen").
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0;  // of sceneColor, 0 until made
+    GLuint upscaleVao = 0, upscaleVbo = 0;
+    GLint screenFramebuffer = 0;  // where the picture goes (the window's)
+    bool sceneOffscreen = false;  // this frame draws the scene into sceneFbo
+    bool sceneDone = false;       // the scene is on the screen for this frame
 
     // What is bound, so that a frame only switches what it must.
     GLuint boundProgram = 0, boundTexture = 0, boundVao = 0;
@@ -217,7 +251,56 @@ struct GlRenderBackend::State {
 
     GlMesh* MeshOf(const Mesh& m);
     GLuint TextureOf(const Texture* t);
+    bool SceneTarget(int width, int height);
+    void FinishScene();
 };
+
+// Makes (or remakes, at a new size) the scene's own picture; false when the
+// driver will not have it, and the scene is then drawn at full scale.
+bool GlRenderBackend::State::SceneTarget(int width, int height) {
+    if (sceneFbo && sceneWidth == width && sceneHeight == height) return true;
+    if (!sceneFbo) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenTextures(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+    }
+    BindTexture(sceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screenFramebuffer));
+    sceneWidth = complete ? width : 0;
+    sceneHeight = complete ? height : 0;
+    return complete;
+}
+
+// Scales the scene's picture up onto the screen, once a frame, before
+// anything is drawn at full resolution.
+void GlRenderBackend::State::FinishScene() {
+    if (sceneDone) return;
+    sceneDone = true;
+    if (!sceneOffscreen) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screenFramebuffer));
+    glViewport(0, 0, frame.width, frame.height);
+    UseProgram(screenProgram);
+    glUniform2f(uScreen, 1, 1);
+    Toggle(depthTest, false, GL_DEPTH_TEST);
+    Toggle(cull, false, GL_CULL_FACE);
+    Toggle(blend, false, GL_BLEND);
+    BindTexture(sceneColor);
+    BindVao(upscaleVao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++stats.drawCalls;
+    stats.trianglesDrawn += 2;
+}
 
 GlMesh* GlRenderBackend::State::MeshOf(const Mesh& cm) {
     // The GPU copy is a cache the asset carries; filling it does not change the mesh.
@@ -225,7 +308,8 @@ GlMesh* GlRenderBackend::State::MeshOf(const Mesh& cm) {
     auto* gm = dynamic_cast<GlMesh*>(m.gpu.resource.get());
     if (gm && gm->owner.lock() != owner) gm = nullptr;
     if (gm && m.gpu.uploadedVersion == m.version) return gm;
-    if (!gm) {
+    const bool fresh = !gm;
+    if (fresh) {
         auto made = std::make_unique<GlMesh>();
         made->owner = owner;
         glGenVertexArrays(1, &made->vao);
@@ -260,6 +344,14 @@ GlMesh* GlRenderBackend::State::MeshOf(const Mesh& cm) {
     FloatAttribute(0, 3, stride, 0);                  // position
     FloatAttribute(1, 3, stride, 3 * sizeof(float));  // normal
     FloatAttribute(2, 2, stride, 6 * sizeof(float));  // texture coordinates
+    if (fresh) {
+        // The instances' attributes advance once an instance; DrawMeshes
+        // points them at the frame's instances for each batch.
+        for (GLuint a = 0; a < kInstanceAttributes; ++a) {
+            glEnableVertexAttribArray(kFirstInstanceAttribute + a);
+            glVertexAttribDivisor(kFirstInstanceAttribute + a, 1);
+        }
+    }
     gm->indexCount = GLsizei(indices.size());
     m.gpu.uploadedVersion = m.version;
     ++stats.uploads;
@@ -313,9 +405,6 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error, boo
         return nullptr;
     }
     GLuint p = s->meshProgram;
-    s->uMvp = glGetUniformLocation(p, "uMvp");
-    s->uNormalMatrix = glGetUniformLocation(p, "uNormalMatrix");
-    s->uColor = glGetUniformLocation(p, "uColor");
     s->uLit = glGetUniformLocation(p, "uLit");
     s->uToLight = glGetUniformLocation(p, "uToLight");
     s->uLightColor = glGetUniformLocation(p, "uLightColor");
@@ -337,6 +426,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error, boo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
 
+    glGenBuffers(1, &s->instanceVbo);
     glGenVertexArrays(1, &s->screenVao);
     glGenBuffers(1, &s->screenVbo);
     glGenBuffers(1, &s->screenIbo);
@@ -344,6 +434,17 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error, boo
     glBindBuffer(GL_ARRAY_BUFFER, s->screenVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->screenIbo);
     const GLsizei stride = sizeof(Vertex2D);
+    FloatAttribute(0, 2, stride, offsetof(Vertex2D, position));
+    FloatAttribute(1, 2, stride, offsetof(Vertex2D, uv));
+    FloatAttribute(2, 4, stride, offsetof(Vertex2D, color));
+    // The scene's picture has its first row at the bottom, as the screen does.
+    const Vertex2D corners[4] = {
+        {{0, 0}, {0, 0}}, {{1, 0}, {1, 0}}, {{0, 1}, {0, 1}}, {{1, 1}, {1, 1}}};
+    glGenVertexArrays(1, &s->upscaleVao);
+    glGenBuffers(1, &s->upscaleVbo);
+    glBindVertexArray(s->upscaleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s->upscaleVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     FloatAttribute(0, 2, stride, offsetof(Vertex2D, position));
     FloatAttribute(1, 2, stride, offsetof(Vertex2D, uv));
     FloatAttribute(2, 4, stride, offsetof(Vertex2D, color));
@@ -367,9 +468,17 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteProgram(s_->meshProgram);
     glDeleteProgram(s_->screenProgram);
     glDeleteTextures(1, &s_->white);
+    glDeleteBuffers(1, &s_->instanceVbo);
     glDeleteVertexArrays(1, &s_->screenVao);
     glDeleteBuffers(1, &s_->screenVbo);
     glDeleteBuffers(1, &s_->screenIbo);
+    glDeleteVertexArrays(1, &s_->upscaleVao);
+    glDeleteBuffers(1, &s_->upscaleVbo);
+    if (s_->sceneFbo) {
+        glDeleteFramebuffers(1, &s_->sceneFbo);
+        glDeleteTextures(1, &s_->sceneColor);
+        glDeleteRenderbuffers(1, &s_->sceneDepth);
+    }
 }
 
 const RenderStats& GlRenderBackend::stats() const {
@@ -380,7 +489,28 @@ void GlRenderBackend::BeginFrame(const RenderFrame& frame) {
     State& s = *s_;
     s.stats = {};
     s.frame = frame;
-    glViewport(0, 0, frame.width, frame.height);
+    int width = frame.width, height = frame.height;
+    if (frame.sceneScale < 1) {
+        width = ScaledPixels(frame.width, frame.sceneScale);
+        height = ScaledPixels(frame.height, frame.sceneScale);
+    }
+    s.sceneDone = false;
+    s.sceneOffscreen = width != frame.width || height != frame.height;
+    if (s.sceneOffscreen) {
+        // Asked every frame: the window's framebuffer is not 0 everywhere.
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &s.screenFramebuffer);
+        if (s.sceneFbo && GLuint(s.screenFramebuffer) == s.sceneFbo) s.screenFramebuffer = 0;
+        s.sceneOffscreen = s.SceneTarget(width, height);
+    }
+    if (s.sceneOffscreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
+    } else {
+        width = frame.width;
+        height = frame.height;
+    }
+    s.stats.sceneWidth = width;
+    s.stats.sceneHeight = height;
+    glViewport(0, 0, width, height);
     s.DepthWrite(true);  // the clear honours the depth mask
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -394,28 +524,60 @@ void GlRenderBackend::BeginFrame(const RenderFrame& frame) {
     glUniform3f(s.uAmbient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
 }
 
-void GlRenderBackend::DrawMesh(const MeshDraw& d) {
+void GlRenderBackend::DrawMeshes(const MeshDraw* items, size_t count) {
     State& s = *s_;
-    if (!d.mesh) return;
-    GlMesh* gm = s.MeshOf(*d.mesh);
-    if (!gm || gm->indexCount == 0) return;
-    GLuint texture = s.TextureOf(d.texture);
+    if (count == 0) return;
+    s.instances.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const MeshDraw& d = items[i];
+        Instance& in = s.instances[i];
+        std::memcpy(in.mvp, d.mvp.m, sizeof in.mvp);
+        for (int c = 0; c < 3; ++c) {
+            for (int r = 0; r < 3; ++r) in.normal[c][r] = d.normalMatrix[c * 3 + r];
+            in.normal[c][3] = 0;
+        }
+        in.color[0] = d.color.r, in.color[1] = d.color.g, in.color[2] = d.color.b,
+        in.color[3] = d.color.a;
+    }
+    // Fresh storage every frame, so the driver never waits for last
+    // frame's draws to finish reading the old one.
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(Instance)), s.instances.data(),
+                 GL_STREAM_DRAW);
     s.UseProgram(s.meshProgram);
-    s.Toggle(s.blend, d.transparent, GL_BLEND);
-    s.DepthWrite(!d.transparent);
-    s.BindTexture(texture);
-    s.BindVao(gm->vao);
-    glUniformMatrix4fv(s.uMvp, 1, GL_FALSE, d.mvp.m);
-    glUniformMatrix3fv(s.uNormalMatrix, 1, GL_FALSE, d.normalMatrix);
-    glUniform4f(s.uColor, d.color.r, d.color.g, d.color.b, d.color.a);
-    glUniform1f(s.uLit, d.lit ? 1.0f : 0.0f);
-    glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++s.stats.drawCalls;
-    s.stats.trianglesDrawn += gm->indexCount / 3;
+    for (size_t first = 0, end = 0; first < count; first = end) {
+        const MeshDraw& d = items[first];
+        end = first + 1;
+        while (end < count && SameBatch(d, items[end])) ++end;
+        if (!d.mesh) continue;
+        GlMesh* gm = s.MeshOf(*d.mesh);
+        if (!gm || gm->indexCount == 0) continue;
+        GLuint texture = s.TextureOf(d.texture);
+        s.Toggle(s.blend, d.transparent, GL_BLEND);
+        s.DepthWrite(!d.transparent);
+        s.BindTexture(texture);
+        s.BindVao(gm->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+        const size_t base = first * sizeof(Instance);
+        const GLsizei stride = sizeof(Instance);
+        for (GLuint c = 0; c < 4; ++c)
+            FloatAttribute(kFirstInstanceAttribute + c, 4, stride,
+                           base + offsetof(Instance, mvp) + c * 4 * sizeof(float));
+        for (GLuint c = 0; c < 3; ++c)
+            FloatAttribute(kFirstInstanceAttribute + 4 + c, 3, stride,
+                           base + offsetof(Instance, normal) + c * 4 * sizeof(float));
+        FloatAttribute(kFirstInstanceAttribute + 7, 4, stride, base + offsetof(Instance, color));
+        glUniform1f(s.uLit, d.lit ? 1.0f : 0.0f);
+        const GLsizei n = GLsizei(end - first);
+        glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, n);
+        ++s.stats.drawCalls;
+        s.stats.trianglesDrawn += gm->indexCount / 3 * n;
+    }
 }
 
 void GlRenderBackend::DrawScreen(const DrawList2D& list) {
     State& s = *s_;
+    s.FinishScene();
     if (list.commands.empty() || list.vertices.empty()) return;
     s.UseProgram(s.screenProgram);
     glUniform2f(s.uScreen, float(s.frame.width), float(s.frame.height));
@@ -441,6 +603,7 @@ void GlRenderBackend::DrawScreen(const DrawList2D& list) {
 }
 
 void GlRenderBackend::EndFrame() {
+    s_->FinishScene();
     glFlush();
 }
 

@@ -24,7 +24,7 @@ class GlRenderBackend final : public RenderBackend {
     ~GlRenderBackend() override;
 
     void BeginFrame(const RenderFrame& frame) override;
-    void DrawMesh(const MeshDraw& item) override;
+    void DrawMeshes(const MeshDraw* items, size_t count) override;
     void DrawScreen(const DrawList2D& list) override;
     void EndFrame() override;
     const RenderStats& stats() const override;

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/RefList.h"
@@ -60,6 +61,19 @@ bool Seen(const Component& c, unsigned cullingMask) {
 }
 }  // namespace
 
+namespace {
+// Whether `point` (world) lies in `mesh`'s box placed at the transform.
+bool HoldsPoint(const Mesh& mesh, Vector3 position, Quaternion rotation, Vector3 scale,
+                Vector3 point) {
+    if (scale.x == 0 || scale.y == 0 || scale.z == 0) return false;
+    Vector3 local = rotation.Inverse() * (point - position);
+    local = {local.x / scale.x, local.y / scale.y, local.z / scale.z};
+    const Bounds b = mesh.bounds();
+    return local.x >= b.min.x && local.x <= b.max.x && local.y >= b.min.y && local.y <= b.max.y &&
+           local.z >= b.min.z && local.z <= b.max.z;
+}
+}  // namespace
+
 void Renderer::Push(const Component& owner, const MeshDraw& draw, const Matrix4& viewProjection,
                     Vector3 cameraPosition, Vector3 cameraForward) {
     const Transform& t = owner.transform();
@@ -69,15 +83,18 @@ void Renderer::Push(const Component& owner, const MeshDraw& draw, const Matrix4&
     MeshDraw& d = items_.emplace_back(draw);
     d.mvp = viewProjection * Matrix4::TRS(position, rotation, scale);
     NormalMatrix(rotation, scale, d.normalMatrix);
-    if (d.transparent)
-        transparent_.push_back(
-            {Vector3::Dot(position - cameraPosition, cameraForward), int(items_.size() - 1)});
+    const Sorted sorted{Vector3::Dot(position - cameraPosition, cameraForward),
+                        int(items_.size() - 1), false};
+    if (d.transparent) {
+        transparent_.push_back(sorted);
+    } else {
+        Sorted& s = opaque_.emplace_back(sorted);
+        s.around = HoldsPoint(*d.mesh, position, rotation, scale, cameraPosition);
+    }
 }
 
 void Renderer::Gather(const Matrix4& viewProjection, Vector3 cameraPosition, Vector3 cameraForward,
                       unsigned cullingMask) {
-    items_.clear();
-    transparent_.clear();
     for (size_t i = 0; i < renderers_.size(); ++i) {
         MeshRenderer* r = renderers_[i].Get();
         if (!r) continue;  // removed without a disable (a torn-down world)
@@ -106,17 +123,56 @@ void Renderer::Gather(const Matrix4& viewProjection, Vector3 cameraPosition, Vec
         d.transparent = true;
         Push(*text, d, viewProjection, cameraPosition, cameraForward);
     }
+}
+
+void Renderer::Order() {
+    // Opaque: items that can share a batch side by side, each batch front
+    // to back; then the batches by their nearest item, those around the
+    // camera last. Pointers only group here: every order between items
+    // comes from depths and enable order, the same every run.
+    auto sameBatch = [this](const Sorted& a, const Sorted& b) {
+        return a.around == b.around && SameBatch(items_[size_t(a.index)], items_[size_t(b.index)]);
+    };
+    std::sort(opaque_.begin(), opaque_.end(), [this](const Sorted& a, const Sorted& b) {
+        const MeshDraw &x = items_[size_t(a.index)], &y = items_[size_t(b.index)];
+        if (a.around != b.around) return b.around;
+        if (x.mesh != y.mesh) return std::less<const Mesh*>()(x.mesh, y.mesh);
+        if (x.texture != y.texture) return std::less<const Texture*>()(x.texture, y.texture);
+        if (x.lit != y.lit) return x.lit;
+        return a.depth != b.depth ? a.depth < b.depth : a.index < b.index;
+    });
+    batches_.clear();
+    for (int i = 0; i < int(opaque_.size()); ++i) {
+        if (i == 0 || !sameBatch(opaque_[size_t(i - 1)], opaque_[size_t(i)]))
+            batches_.push_back({i, i + 1});
+        else
+            batches_.back().end = i + 1;
+    }
+    std::sort(batches_.begin(), batches_.end(), [this](const Batch& a, const Batch& b) {
+        const Sorted &x = opaque_[size_t(a.first)], &y = opaque_[size_t(b.first)];
+        if (x.around != y.around) return y.around;
+        return x.depth != y.depth ? x.depth < y.depth : x.index < y.index;
+    });
+    ordered_.clear();
+    for (const Batch& b : batches_)
+        for (int i = b.first; i < b.end; ++i)
+            ordered_.push_back(items_[size_t(opaque_[size_t(i)].index)]);
     // Far to near, ties in enable order, so blending stacks the same way
     // every frame.
     std::sort(transparent_.begin(), transparent_.end(), [](const Sorted& a, const Sorted& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.index < b.index;
     });
+    for (const Sorted& t : transparent_) ordered_.push_back(items_[size_t(t.index)]);
 }
 
 void Renderer::EndFrame(World& world) {
     RenderFrame frame;
     frame.width = Screen::width();
     frame.height = Screen::height();
+    frame.sceneScale = scale_.value();
+    items_.clear();
+    opaque_.clear();
+    transparent_.clear();
     Camera* camera = Camera::main();
     if (camera) {
         const Transform& ct = camera->transform();
@@ -130,14 +186,11 @@ void Renderer::EndFrame(World& world) {
         Gather(frame.viewProjection, ct.position(), ct.forward(), camera->cullingMask);
     } else {
         frame.clearColor = Color::black();
-        items_.clear();
-        transparent_.clear();
     }
+    Order();
 
     backend_->BeginFrame(frame);
-    for (const MeshDraw& d : items_)
-        if (!d.transparent) backend_->DrawMesh(d);
-    for (const Sorted& s : transparent_) backend_->DrawMesh(items_[size_t(s.index)]);
+    backend_->DrawMeshes(ordered_.data(), ordered_.size());
     if (const DrawList2D* list = world.GetModule<DrawList2D>()) backend_->DrawScreen(*list);
     backend_->EndFrame();
 }

@@ -1,6 +1,7 @@
 #include "platform/render/Text3D.h"
 
 #include "platform/core/World.h"
+#include "platform/render/FontTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/text/Font.h"
 
@@ -24,7 +25,7 @@ const Mesh* Text3D::GlyphMesh(const Texture*& atlas) {
     const FontRef& font = Font::Default();
     atlas = nullptr;
     if (!font || text.empty() || !(size > 0)) return nullptr;
-    atlas = font->atlas().get();
+    atlas = FontTexture(*font).get();
     if (mesh_ && builtText_ == text && builtSize_ == size) return mesh_.get();
 
     // One em of `fontSize` makes one line of `size`.

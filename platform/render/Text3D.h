@@ -15,6 +15,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
 #include "platform/text/Font.h"
 
 namespace zapper {

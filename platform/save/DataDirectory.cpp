@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -19,6 +20,9 @@ std::filesystem::path& Override() {
     static std::filesystem::path folder;
     return folder;
 }
+
+// Read by the save writer's thread, hence atomic.
+std::atomic<DiskSync> g_sync{DiskSync::On};
 
 const char* NonEmptyEnv(const char* name) {
     const char* value = std::getenv(name);
@@ -49,8 +53,13 @@ std::filesystem::path ChooseFolder() {
 
 }  // namespace
 
-void SetDataDirectory(std::filesystem::path folder) {
+void SetDataDirectory(std::filesystem::path folder, DiskSync sync) {
+    g_sync.store(folder.empty() ? DiskSync::On : sync);
     Override() = std::move(folder);
+}
+
+DiskSync DataDirectorySync() {
+    return g_sync.load();
 }
 
 std::filesystem::path DataDirectory() {

@@ -8,10 +8,19 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/save/WholeFile.h"
+
 namespace zapper {
 
-// An empty path goes back to the environment's choice.
-void SetDataDirectory(std::filesystem::path folder);
+// An empty path goes back to the environment's choice. `sync` says whether
+// what is written into the folder (saves, the analytics store, the install
+// identifier) is synced to the disk: always for a player's folder, which the
+// environment's choice is; DiskSync::Off only for a folder that is thrown
+// away after the run (the bot's in zapper sim).
+void SetDataDirectory(std::filesystem::path folder, DiskSync sync = DiskSync::On);
+// The choice above; On once the folder goes back to the environment's.
+// Any thread may ask.
+DiskSync DataDirectorySync();
 
 // Creates the folder (and its parents) the first time it is chosen. When it
 // cannot, it logs an error naming the folder and still returns it, so the

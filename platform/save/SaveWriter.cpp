@@ -51,17 +51,20 @@ SaveWriter* SaveWriter::OfCurrentWorldIfAny() {
     return world ? world->GetModule<SaveWriter>() : nullptr;
 }
 
-void SaveWriter::Submit(std::filesystem::path path, std::vector<std::uint8_t> bytes) {
-    SubmitSwap(path, bytes);
+void SaveWriter::Submit(std::filesystem::path path, std::vector<std::uint8_t> bytes,
+                        DiskSync sync) {
+    SubmitSwap(path, bytes, sync);
 }
 
-void SaveWriter::SubmitSwap(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
+void SaveWriter::SubmitSwap(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
+                            DiskSync sync) {
     if constexpr (!kWritesOnThread) {
         Slot* slot = nullptr;
         {
             std::lock_guard lock(mutex_);
             slot = &SlotFor(path, bytes.size());
             slot->written.swap(bytes);
+            slot->writtenSync = sync;
         }
         WriteSlot(*slot);
         if (AfterWrite()) AfterWrite()(slot->path);
@@ -73,6 +76,7 @@ void SaveWriter::SubmitSwap(const std::filesystem::path& path, std::vector<std::
         // Newer bytes replace ones still waiting, which keep their place in
         // the line; what the slot held becomes the caller's spare.
         slot.bytes.swap(bytes);
+        slot.sync = sync;
         if (!slot.pending) {
             slot.pending = true;
             slot.queued = ++queued_;
@@ -159,6 +163,7 @@ void SaveWriter::Run() {
         // The slot's bytes are free for newer ones while these are written,
         // and the buffer written last becomes the next caller's spare.
         slot->bytes.swap(slot->written);
+        slot->writtenSync = slot->sync;
         writing_ = slot;
         lock.unlock();
 
@@ -173,9 +178,9 @@ void SaveWriter::Run() {
 void SaveWriter::WriteSlot(Slot& slot) {
     std::string error, warning;
     const auto start = std::chrono::steady_clock::now();
-    const bool ok =
-        write_ ? write_(slot.path, slot.written, error, warning)
-               : ReplaceWholeFile(slot.path, slot.temp, slot.folder, slot.written, error, &warning);
+    const bool ok = write_ ? write_(slot.path, slot.written, error, warning)
+                           : ReplaceWholeFile(slot.path, slot.temp, slot.folder, slot.written,
+                                              error, &warning, slot.writtenSync);
     const auto took = std::chrono::steady_clock::now() - start;
 
     std::lock_guard lock(mutex_);

@@ -41,6 +41,7 @@
 #include "platform/core/EngineModule.h"
 #include "platform/core/Log.h"
 #include "platform/core/Threading.h"
+#include "platform/save/WholeFile.h"
 
 namespace zapper {
 
@@ -72,14 +73,18 @@ class SaveWriter : public EngineModule {
     static SaveWriter* OfCurrentWorldIfAny();
 
     // Queues `bytes` as the new contents of `path` and returns at once.
-    void Submit(std::filesystem::path path, std::vector<std::uint8_t> bytes);
+    // `sync` goes to ReplaceWholeFile (the write function of a test ignores
+    // it); the latest bytes' choice wins, like the bytes themselves.
+    void Submit(std::filesystem::path path, std::vector<std::uint8_t> bytes,
+                DiskSync sync = DiskSync::On);
     // The same without a copy: takes `bytes` by swapping, and leaves in it a
     // spare buffer of the writer's (contents unspecified) for the caller's
     // next save. The file's first save makes its two spares, room for twice
     // its size; a caller that saves the file again, encoding into the buffer
     // it keeps, then allocates nothing: the caller's buffer, the waiting one
     // and the thread's go round.
-    void SubmitSwap(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
+    void SubmitSwap(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
+                    DiskSync sync = DiskSync::On);
     // Waits until everything handed in so far is written or has failed.
     void Flush();
     // Waits until nothing for `path` is waiting or being written.
@@ -102,10 +107,12 @@ class SaveWriter : public EngineModule {
     // the paths the write needs worked out once.
     struct Slot {
         std::filesystem::path path;
-        std::filesystem::path temp;         // ReplaceWholeFile's temporary file
-        std::filesystem::path folder;       // synced after the rename
-        std::vector<std::uint8_t> bytes;    // waiting, or the caller's next spare
-        std::vector<std::uint8_t> written;  // the thread's: being written, or last written
+        std::filesystem::path temp;           // ReplaceWholeFile's temporary file
+        std::filesystem::path folder;         // synced after the rename
+        std::vector<std::uint8_t> bytes;      // waiting, or the caller's next spare
+        std::vector<std::uint8_t> written;    // the thread's: being written, or last written
+        DiskSync sync = DiskSync::On;         // for `bytes`
+        DiskSync writtenSync = DiskSync::On;  // for `written`
         bool pending = false;
         std::uint64_t queued = 0;  // when it became pending: oldest first
     };

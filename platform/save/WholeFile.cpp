@@ -81,8 +81,10 @@ std::string NotARegularFile(mode_t mode) {
 }  // namespace
 
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
+    // The process in the name: two writers of one file (two games on one
+    // folder, a game and `zapper save put`) never share a temporary file.
     std::filesystem::path temp = path;
-    temp += ".tmp";
+    temp += "." + std::to_string(::getpid()) + ".tmp";
     return temp;
 }
 
@@ -93,13 +95,14 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 }
 
 bool ReplaceWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                      std::string& error, std::string* warning) {
-    return ReplaceWholeFile(path, TemporaryPathFor(path), FolderOf(path), bytes, error, warning);
+                      std::string& error, std::string* warning, DiskSync sync) {
+    return ReplaceWholeFile(path, TemporaryPathFor(path), FolderOf(path), bytes, error, warning,
+                            sync);
 }
 
 bool ReplaceWholeFile(const std::filesystem::path& path, const std::filesystem::path& temp,
                       const std::filesystem::path& folder, std::span<const std::uint8_t> bytes,
-                      std::string& error, std::string* warning) {
+                      std::string& error, std::string* warning, DiskSync sync) {
     // Look before removing: on a read-only file system unlink fails even
     // when there is nothing to remove, and the message would blame a
     // leftover that does not exist.
@@ -133,10 +136,11 @@ bool ReplaceWholeFile(const std::filesystem::path& path, const std::filesystem::
         return false;
     };
     if (!WriteAll(fd.get(), bytes)) return fail("writing the temporary file");
-    if (::fsync(fd.get()) != 0) return fail("syncing the temporary file");
+    const bool syncing = sync == DiskSync::On;
+    if (syncing && ::fsync(fd.get()) != 0) return fail("syncing the temporary file");
     if (!fd.Close()) return fail("closing the temporary file");
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("renaming over the old file");
-    return SyncFolder(folder, error);
+    return !syncing || SyncFolder(folder, error);
 }
 
 FileRead ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
@@ -163,7 +167,7 @@ FileRead ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) 
         return result;
     }
     auto tooBig = [&] {
-        result.error = "larger than the " + std::to_string(maxBytes) + " bytes a save may have";
+        result.error = "larger than the " + std::to_string(maxBytes) + " bytes it may have";
         result.bytes.clear();
         return result;
     };

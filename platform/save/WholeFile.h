@@ -2,11 +2,15 @@
 // Whole-file reads and writes for save files.
 //
 // ReplaceWholeFile never leaves a half-written file under the real name: the
-// new contents go to "<path>.tmp" in the same folder, are flushed and synced
+// new contents go to "<path>.<process id>.tmp" in the same folder, are flushed and synced
 // to the disk, and only then renamed over the old file; the folder is synced
 // so the rename itself survives a power cut. A crash or a full disk at any
 // point leaves either the old contents or the new ones. A temporary file that
-// a crash left behind is removed by the next replace.
+// a crash left behind is removed by the next replace in the same process,
+// and by the game at start (RemoveLeftoverTemporaryFiles) whatever its process.
+//
+// DiskSync::Off leaves out the two syncs, for files nobody keeps: they still
+// survive a crash of the program, not one of the machine.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,19 +20,23 @@
 
 namespace zapper {
 
+enum class DiskSync { On, Off };
+
 // True once the new contents are in place and synced; false with a message
 // saying which step failed and why, the old file (if any) left as it was.
 // The note about a removed leftover goes to *warning when given (off the
 // main thread, where the log may not be used), else to the log. Touches no
 // other shared state, so any thread may call it for a file it alone writes.
 bool ReplaceWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                      std::string& error, std::string* warning = nullptr);
+                      std::string& error, std::string* warning = nullptr,
+                      DiskSync sync = DiskSync::On);
 // The same with the temporary file (TemporaryPathFor) and the folder to sync
 // (FolderOf) worked out by the caller, who can keep them: a writer that saves
 // the same file again and again then builds no path per save.
 bool ReplaceWholeFile(const std::filesystem::path& path, const std::filesystem::path& temp,
                       const std::filesystem::path& folder, std::span<const std::uint8_t> bytes,
-                      std::string& error, std::string* warning = nullptr);
+                      std::string& error, std::string* warning = nullptr,
+                      DiskSync sync = DiskSync::On);
 // The folder holding `path`, "." for a bare name.
 std::filesystem::path FolderOf(const std::filesystem::path& path);
 

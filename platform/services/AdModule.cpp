@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/input/InputModule.h"
 #include "platform/render/DrawList2D.h"
+#include "platform/render/FontTexture.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/SimulatedAdNetwork.h"
@@ -79,8 +80,9 @@ void AdModule::EndFrame(World& world) {
         p.boxSize = box;
         glyphs_.clear();
         font->Layout(s, p, glyphs_);
+        const Texture* atlas = FontTexture(*font).get();
         for (const GlyphQuad& q : glyphs_)
-            list.AddQuad(font->atlas().get(), centre + q.min, centre + q.max, q.uvMin, q.uvMax, c);
+            list.AddQuad(atlas, centre + q.min, centre + q.max, q.uvMin, q.uvMax, c);
     };
 
     // The banner first: a full-screen ad covers it.

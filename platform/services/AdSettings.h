@@ -9,12 +9,15 @@
 // ZAPPER_INTERSTITIAL_AD_UNIT_ID, ...; see kAdSettingNames). What neither
 // gives keeps a working default for the simulated ad network.
 //
-// A malformed value (wrong length or alphabet), a value that is not a string
-// or a file that is not JSON turns the ads off: the problem is described
-// naming the setting and the file (or variable), and play goes on.
+// A malformed value (wrong length or alphabet, a host name that is not
+// one), a value that is not a string, a file that is not JSON (named with
+// its line and column), not a regular file or larger than
+// kMaxAdSettingsBytes turns the ads off: the problem is described naming
+// the setting and the file (or variable), and play goes on.
 //
 // The SDK key is a secret: no message, log line or store ever holds its
 // value. Code that needs it reads sdkKey and hands it to the ad service only.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,7 +39,14 @@ struct AdSettings {
 
     bool adsEnabled = true;             // false when any value was malformed
     std::vector<std::string> problems;  // one message per problem found
+    // Not problems: unknown settings, ignored, each named with the nearest
+    // known one (a typo would otherwise run on the default in silence).
+    std::vector<std::string> warnings;
 };
+
+// settings.json is refused past this size, unread; a real one is a few
+// hundred bytes.
+inline constexpr std::size_t kMaxAdSettingsBytes = 64 * 1024;
 
 struct AdSettingName {
     const char* key;          // in settings.json

@@ -77,7 +77,7 @@ AnalyticsStore* Store() {
     if (k.store || k.openFailed) return k.store.get();
     std::filesystem::path file = StoreFileIn(DataDirectory());
     std::string error;
-    k.store = AnalyticsStore::Open(file, &error);
+    k.store = AnalyticsStore::Open(file, &error, DataDirectorySync());
     if (!k.store) {
         k.openFailed = true;
         Log::Error("Analytics: cannot open the event store " + file.string() + " (" + error +
@@ -100,12 +100,13 @@ std::filesystem::path StoreFileIn(const std::filesystem::path& dataFolder) {
 void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onComplete) {
     // Everything the worker needs is copied now; it reads no shared state.
     std::string file = StoreFileIn(DataDirectory()).string();
+    const DiskSync sync = DataDirectorySync();
     std::optional<DependencyStatus> forced = K().checkOverride;
-    auto check = [file, forced, handler = std::move(onComplete)]() mutable {
+    auto check = [file, sync, forced, handler = std::move(onComplete)]() mutable {
         DependencyStatus status = DependencyStatus::Available;
         if (forced) {
             status = *forced;
-        } else if (!CheckAnalyticsStore(file).empty()) {
+        } else if (!CheckAnalyticsStore(file, sync).empty()) {
             status = DependencyStatus::UnavailableMissing;
         }
         Checks& checks = C();

@@ -49,7 +49,7 @@ int ExecWaiting(sqlite3* db, const char* sql, char** message) {
 
 // Opens a connection with the schema in place and WAL on; null and the
 // reason on failure.
-sqlite3* OpenConnection(const std::filesystem::path& file, std::string* error) {
+sqlite3* OpenConnection(const std::filesystem::path& file, std::string* error, DiskSync sync) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
@@ -60,10 +60,13 @@ sqlite3* OpenConnection(const std::filesystem::path& file, std::string* error) {
     sqlite3_busy_timeout(db, int(kBusyTimeout.count()));
     // The schema and the pragmas are fixed texts: nothing of the caller's is
     // spliced into them. WAL with NORMAL sync keeps every committed event
-    // across a crash of the app.
+    // across a crash of the app; a throwaway store never syncs, from the
+    // switch to WAL on.
+    const char* pragmas = sync == DiskSync::On
+                              ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                              : "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;";
     char* message = nullptr;
-    if (ExecWaiting(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", &message) !=
-            SQLITE_OK ||
+    if (ExecWaiting(db, pragmas, &message) != SQLITE_OK ||
         ExecWaiting(db, kSchema, &message) != SQLITE_OK) {
         if (error)
             *error = std::string("cannot prepare the database: ") + (message ? message : "?");
@@ -89,10 +92,10 @@ bool Run(sqlite3_stmt* s) {
 }  // namespace
 
 std::unique_ptr<AnalyticsStore> AnalyticsStore::Open(const std::filesystem::path& file,
-                                                     std::string* error) {
+                                                     std::string* error, DiskSync sync) {
     std::unique_ptr<AnalyticsStore> store(new AnalyticsStore());
     store->file_ = file;
-    store->db_ = OpenConnection(file, error);
+    store->db_ = OpenConnection(file, error, sync);
     if (!store->db_) return nullptr;
     sqlite3* db = store->db_;
     if (!Prepare(db, "INSERT INTO events(name, level, time, install_id) VALUES(?1, ?2, ?3, ?4)",
@@ -201,9 +204,9 @@ bool AnalyticsStore::ReadAll(std::vector<AnalyticsEvent>& out, std::string* erro
     return true;
 }
 
-std::string CheckAnalyticsStore(const std::filesystem::path& file) {
+std::string CheckAnalyticsStore(const std::filesystem::path& file, DiskSync sync) {
     std::string error;
-    sqlite3* db = OpenConnection(file, &error);
+    sqlite3* db = OpenConnection(file, &error, sync);
     if (!db) return error;
     sqlite3_stmt* check = nullptr;
     std::string result;

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/save/WholeFile.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -32,9 +34,10 @@ struct AnalyticsEvent {
 class AnalyticsStore {
   public:
     // Opens (creating when missing) the database at `file`. Null, with the
-    // reason in `error`, when it cannot.
+    // reason in `error`, when it cannot. DiskSync::Off is for a store thrown
+    // away after the run: SQLite then never syncs it.
     static std::unique_ptr<AnalyticsStore> Open(const std::filesystem::path& file,
-                                                std::string* error);
+                                                std::string* error, DiskSync sync = DiskSync::On);
     ~AnalyticsStore();
     AnalyticsStore(const AnalyticsStore&) = delete;
     AnalyticsStore& operator=(const AnalyticsStore&) = delete;
@@ -58,7 +61,7 @@ class AnalyticsStore {
 
 // Checks that a store can be used at `file`: opens its own connection,
 // makes the schema, turns WAL on and runs a quick integrity check. Empty
-// when usable, else the reason. Safe on any thread.
-std::string CheckAnalyticsStore(const std::filesystem::path& file);
+// when usable, else the reason. Safe on any thread. `sync` as for Open.
+std::string CheckAnalyticsStore(const std::filesystem::path& file, DiskSync sync = DiskSync::On);
 
 }  // namespace zapper

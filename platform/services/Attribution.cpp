@@ -72,7 +72,8 @@ std::string InstallIdIn(const std::filesystem::path& folder) {
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return {};
     std::string line = id + "\n";
-    bool ok = ::write(fd, line.data(), line.size()) == ssize_t(line.size()) && ::fsync(fd) == 0;
+    bool ok = ::write(fd, line.data(), line.size()) == ssize_t(line.size()) &&
+              (DataDirectorySync() == DiskSync::Off || ::fsync(fd) == 0);
     ::close(fd);
     if (ok) {
         std::error_code ec;

@@ -248,9 +248,13 @@ void SimulatedAdNetwork::CreateBanner(const std::string& unit, BannerPosition po
     b.position = position;
     AdEvent e;
     e.adUnitId = unit;
-    if (!initialized_ || !ValidUnitId(unit)) {
+    const bool offline = Device::InternetReachability() == Device::Reachability::NotReachable;
+    if (!initialized_ || !ValidUnitId(unit) || offline) {
         e.kind = AdEventKind::BannerLoadFailed;
-        AdErrorCode code = initialized_ ? AdErrorCode::InvalidAdUnitId : AdErrorCode::Unspecified;
+        AdErrorCode code = !initialized_        ? AdErrorCode::Unspecified
+                           : !ValidUnitId(unit) ? AdErrorCode::InvalidAdUnitId
+                                                : AdErrorCode::NoNetwork;
+        b.loaded = false;
         e.errorCode = static_cast<int>(code);
         e.error = {code, "the banner could not load", {}};
         Queue(0, std::move(e));
@@ -327,7 +331,10 @@ void SimulatedAdNetwork::Pump(double unscaledDelta) {
         if (settings_.bannerRefreshSeconds > 0 &&
             b.sinceImpression >= settings_.bannerRefreshSeconds) {
             b.sinceImpression = 0;
-            QueueRevenue(AdFormat::Banner, unit, kNetworks[0]);
+            // Without a network the banner keeps its last picture: nothing
+            // new is fetched, so nothing is seen or paid.
+            if (Device::InternetReachability() != Device::Reachability::NotReachable)
+                QueueRevenue(AdFormat::Banner, unit, kNetworks[0]);
         }
     }
 

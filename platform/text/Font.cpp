@@ -1,6 +1,7 @@
 #include "platform/text/Font.h"
 #include "platform/text/FontSearch.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -48,8 +49,7 @@ struct Font::Impl {
     float unitsPerEm = 0;
     int ascent = 0, descent = 0, lineGap = 0;  // font units
     std::vector<stbtt_packedchar> packed;      // by kRanges order
-    int atlasWidth = 0, atlasHeight = 0;
-    TextureRef atlas;
+    GlyphAtlas atlas;
 
     // Index into `packed`, or -1 when the code point is not in the atlas.
     int Slot(uint32_t cp) const {
@@ -161,15 +161,16 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
         if (!stbtt_PackBegin(&pc, coverage.data(), side, side, 0, 1, nullptr)) break;
         packedAll = stbtt_PackFontRanges(&pc, data, 0, ranges.data(), int(ranges.size())) != 0;
         stbtt_PackEnd(&pc);
-        impl->atlasWidth = impl->atlasHeight = side;
+        impl->atlas.width = impl->atlas.height = side;
     }
     if (!packedAll) {
         Log::Error("Font: the glyphs of '" + path + "' do not fit an atlas");
         return nullptr;
     }
-    impl->atlas =
-        Texture::Create("font:" + path, impl->atlasWidth, impl->atlasHeight, Color(1, 1, 1, 0));
-    for (size_t i = 0; i < coverage.size(); ++i) impl->atlas->pixels[i * 4 + 3] = coverage[i];
+    static std::atomic<uint64_t> nextAtlasId{1};
+    impl->atlas.id = nextAtlasId++;
+    impl->atlas.name = "font:" + path;
+    impl->atlas.coverage = std::move(coverage);
     return std::shared_ptr<Font>(new Font(std::move(impl)));
 }
 
@@ -205,7 +206,7 @@ std::shared_ptr<Font> Font::Default() {
     return font;
 }
 
-const TextureRef& Font::atlas() const {
+const GlyphAtlas& Font::atlas() const {
     return impl_->atlas;
 }
 
@@ -325,7 +326,7 @@ void Font::Layout(std::string_view utf8, const TextLayoutParams& params,
     float halfW = params.boxSize.x * 0.5f, halfH = params.boxSize.y * 0.5f;
     float top = row == 0 ? halfH : row == 1 ? blockHeight * 0.5f : -halfH + blockHeight;
     float baseline = top - ascent;
-    float invW = 1.0f / float(f.atlasWidth), invH = 1.0f / float(f.atlasHeight);
+    float invW = 1.0f / float(f.atlas.width), invH = 1.0f / float(f.atlas.height);
 
     for (size_t start = 0;;) {
         LineBreak line = NextLine(f, utf8, start, maxWidth);

@@ -1,7 +1,9 @@
 #pragma once
 // A font baked into a glyph atlas, and text laid out into glyph quads. The
 // canvas's texts and the world's 3D texts both draw through it: each quad
-// is a rectangle of the atlas texture placed in the text's box.
+// is a rectangle of the atlas placed in the text's box. The font hands out
+// its atlas as coverage bytes; the renderer makes the texture
+// (platform/render/FontTexture.h), so text sits below render.
 //
 // The game's font is DejaVu Sans, installed with the system (Debian's
 // fonts-dejavu-core) and found at run time; a missing font logs one error
@@ -18,7 +20,6 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/render/Texture.h"
 
 namespace zapper {
 
@@ -39,12 +40,21 @@ struct GlyphQuad {
     Vector2 uvMin, uvMax;  // atlas coordinates, 0..1, v = 0 at the top row
 };
 
+// The baked glyphs: one byte a pixel, the coverage, rows from the top.
+struct GlyphAtlas {
+    uint64_t id = 0;   // distinct for every font loaded in the process
+    std::string name;  // "font:" and the file's path
+    int width = 0;     // pixels
+    int height = 0;    // pixels
+    std::vector<uint8_t> coverage;
+};
+
 struct TextLayoutParams {
     float fontSize = 36;  // box units per em
     Vector2 boxSize;      // the box the text is placed in (box units)
     TextAnchor alignment = TextAnchor::MiddleCenter;
-    bool wrap = true;         // break lines at the box's width (a width of 0 never wraps)
-    float lineSpacing = 1.0f; // multiple of the font's line height
+    bool wrap = true;          // break lines at the box's width (a width of 0 never wraps)
+    float lineSpacing = 1.0f;  // multiple of the font's line height
 };
 
 class Font {
@@ -58,8 +68,7 @@ class Font {
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // The glyph atlas: white glyphs whose alpha is the coverage.
-    const TextureRef& atlas() const;
+    const GlyphAtlas& atlas() const;
     // Distance between two baselines at `fontSize`, in box units.
     float LineHeight(float fontSize) const;
     // The width of one line of `utf8` at `fontSize` (no wrapping).

@@ -1,5 +1,6 @@
 #include "platform/ui/Text.h"
 
+#include "platform/render/FontTexture.h"
 #include "platform/ui/GraphicMesh.h"
 
 namespace zapper {
@@ -39,7 +40,7 @@ void Text::Populate(GraphicMesh& mesh) const {
     params.lineSpacing = lineSpacing;
     mesh.glyphs->clear();
     font->Layout(text, params, *mesh.glyphs);
-    const Texture* atlas = font->atlas().get();
+    const Texture* atlas = FontTexture(*font).get();
     Color c = mesh.Tint(color);
     Vector2 centre = mesh.rect.center();
     for (const GlyphQuad& q : *mesh.glyphs)

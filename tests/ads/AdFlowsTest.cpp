@@ -1,5 +1,6 @@
 // Every ad-gated button against every outcome of the network: the action
-// runs at once, after the ad closes, or never, as the flows' table says.
+// runs at once, after the ad closes, or never, as the flows' table says;
+// play is paused while the ad is up.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -95,10 +96,12 @@ class AdFlowsTable : public AdWorld,
         }
         row.press(*Ads());
         world.Frame(1.0 / 30.0);
+        pausedAfterPress = Time::timeScale() == 0;
         if (row.acted(log)) return Expect::AtOnce;
         Run(5);  // longer than either ad runs
         return row.acted(log) ? Expect::AfterClose : Expect::Never;
     }
+    bool pausedAfterPress = false;
 };
 
 TEST_P(AdFlowsTable, ActionRunsAtOnceAfterTheCloseOrNever) {
@@ -113,6 +116,11 @@ TEST_P(AdFlowsTable, ActionRunsAtOnceAfterTheCloseOrNever) {
     else
         want = Expect::AfterClose;  // a rewarded close acts whether earned or not
     EXPECT_EQ(int(Play(row, outcome)), int(want));
+    // Play stands still while an ad is on screen, and goes on after it.
+    if (outcome == Outcome::ClosedEarly || outcome == Outcome::Completed) {
+        EXPECT_TRUE(pausedAfterPress);
+    }
+    EXPECT_EQ(Time::timeScale(), 1.0f);
     if (row.rewarded && want == Expect::Never && outcome != Outcome::DisplayFailed) {
         EXPECT_EQ(InfoLines(log, "Ad not ready"), 1);
     }

@@ -4,6 +4,7 @@
 // revenue reports turned into analytics events.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,35 @@ TEST_F(ApplovinTest, OnlyTheFirstFacadeIsKept) {
     EXPECT_EQ(max->GetAdUnitId().rfind(
                   "Bundle ID: com.zapper.game\n MAX_BannerAdUnitId: " + max->MAX_BannerAdUnitId, 0),
               0u);
+}
+
+// Offline, the ad buttons' component and the manager share the network's
+// failure events: each retries its own unit only, one wait at a time, and
+// the banner neither fills nor pays.
+TEST_F(ApplovinTest, OfflineEachUnitKeepsOneRetryChainAndTheBannerPaysNothing) {
+    SimulatedAdNetworkSettings s = QuickNetwork();
+    s.bannerRefreshSeconds = 30;
+    Ads::SetService(std::make_unique<SimulatedAdNetwork>(s));
+    net = static_cast<SimulatedAdNetwork*>(Ads::Service());
+    Device::SetReachabilityOverride(Device::Reachability::NotReachable);
+    std::map<std::string, int> failures;
+    net->Subscribe(AdEventKind::InterstitialLoadFailed, AdEventForm::Compact,
+                   [&](const AdEvent& e) { ++failures[e.adUnitId]; });
+    world.content().AddScene(
+        "Level 1", {{"objects",
+                     {{{"name", "Hub"}, {"components", {{{"type", "EventController"}}}}},
+                      {{"name", "Ads"}, {"components", {{{"type", "ADS"}}}}},
+                      {{"name", "AdsManager"}, {"components", {{{"type", "ApplovinManager"}}}}}}}});
+    StartIn("Level 1");
+    Run(600, 0.1);
+    const AdSettings& ids = AdConfig::Current();
+    // Loads at 0 and after waits of 2, 4, ... seconds (64 at most for the
+    // buttons, 1024 for the manager), each failing half a second later.
+    EXPECT_EQ(failures[ids.interstitialAdUnitId], 14);
+    EXPECT_EQ(failures[ids.maxInterstitialAdUnitId], 9);
+    EXPECT_EQ(failures.size(), 2u);
+    EXPECT_EQ(net->impressions(AdFormat::Banner), 0);
+    Device::SetReachabilityOverride(Device::Reachability::ViaLocalAreaNetwork);
 }
 
 }  // namespace

@@ -175,6 +175,39 @@ TEST_F(LevelOnePicture, CountsDrawCallsAndUploadsOnlyOnce) {
     EXPECT_EQ(s.uploads, 0) << "a still frame sent meshes or textures again";
 }
 
+// Mean difference of two pictures' pixels in a box (pixels from the bottom-left).
+double MeanDistance(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+    long long sum = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++all) sum += Distance(a.At(x, y), b.At(x, y));
+    return all ? double(sum) / double(all) : 0;
+}
+
+TEST_F(LevelOnePicture, DrawsTheSceneSmallerAndTheInterfaceInFull) {
+    // The title's glyphs (interface) over the sky, and a stretch of the
+    // room (scene) below them.
+    const int title[4] = {120, 550, 420, 650}, room[4] = {100, 250, 440, 400};
+    const Picture full = picture;
+    game->renderer().renderScale().SetFixed(0.5f);
+    Redraw();
+    const RenderStats& s = game->renderer().stats();
+    EXPECT_EQ(s.sceneWidth, 270);
+    EXPECT_EQ(s.sceneHeight, 480);
+    EXPECT_EQ(picture.width, 540);
+    const double sceneChange = MeanDistance(full, picture, room[0], room[1], room[2], room[3]);
+    const double titleChange = MeanDistance(full, picture, title[0], title[1], title[2], title[3]);
+    // The same picture, a little softer: not shifted, stretched or dark.
+    EXPECT_GT(sceneChange, 0.5) << "the scene was not drawn smaller";
+    EXPECT_LT(sceneChange, 25);
+    // Glyph edges stay sharp: they would change most if they were scaled too.
+    EXPECT_LT(titleChange, sceneChange / 2);
+
+    game->renderer().renderScale().SetFixed(1);
+    Redraw();
+    EXPECT_EQ(game->renderer().stats().sceneWidth, 540);
+    EXPECT_EQ(MeanDistance(full, picture, 0, 0, 540, 960), 0) << "full scale draws as before";
+}
+
 TEST(Screenshot, WritesAPngOfTheLastFrame) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "needs an OpenGL context; node has no WebGL (the browser test draws)";

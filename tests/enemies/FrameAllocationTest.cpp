@@ -1,7 +1,7 @@
 // A room in steady play (robots walking and turning, allies hunting, the
 // roster's scan, animation, sound and physics) allocates nothing per frame
-// once it has warmed up. Counted by the allocation counter's global operator
-// new.
+// once it has warmed up. Counted by the allocation counter (malloc and
+// operator new alike).
 #include <gtest/gtest.h>
 
 #include "RobotWorld.h"

@@ -1,39 +1,36 @@
 #include "tests/support/AllocationCounter.h"
 
-#include <LinearMath/btAlignedAllocator.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZAPPER_COUNT_BY_SANITIZER_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZAPPER_COUNT_BY_SANITIZER_HOOKS 1
+#endif
+#endif
+
+#if defined(ZAPPER_COUNT_BY_SANITIZER_HOOKS)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace {
 
 std::atomic<uint64_t> g_made{0};
 std::atomic<uint64_t> g_freed{0};
 
-void* Counted(size_t n) {
+void Made() {
     g_made.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
 }
-
-void* CountedAligned(size_t n, std::align_val_t a) {
-    g_made.fetch_add(1, std::memory_order_relaxed);
-    const size_t align = size_t(a);
-    // aligned_alloc wants the size a whole number of alignments.
-    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-    throw std::bad_alloc();
-}
-
-void Free(void* p) {
-    if (!p) return;
+void Freed() {
     g_freed.fetch_add(1, std::memory_order_relaxed);
-    std::free(p);
-}
-
-void* BulletAlloc(size_t n) {
-    g_made.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n);
 }
 
 }  // namespace
@@ -48,14 +45,115 @@ uint64_t AllocationsFreed() {
     return g_freed.load(std::memory_order_relaxed);
 }
 
-void CountBulletAllocations(bool on) {
-    if (on)
-        btAlignedAllocSetCustom(BulletAlloc, Free);
-    else
-        btAlignedAllocSetCustom(nullptr, nullptr);
+}  // namespace zapper::testing
+
+#if defined(ZAPPER_COUNT_BY_SANITIZER_HOOKS)
+
+// The address sanitizer owns malloc and operator new alike; a second malloc
+// would fight its allocator. It calls these hooks for every block it hands
+// out or takes back, whichever function asked.
+namespace {
+void OnMalloc(const volatile void*, size_t) {
+    Made();
+}
+void OnFree(const volatile void* p) {
+    if (p) Freed();
+}
+[[maybe_unused]] const int g_hooks = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+}  // namespace
+
+#elif defined(__GLIBC__)
+
+// The C library's allocator under its own names, which stay bound to it
+// whoever else defines malloc. Defining malloc and its family here puts this
+// program's first in every lookup: the C++ library's operator new, Bullet's
+// allocator, SQLite, the C library's own strdup and getifaddrs all come
+// through them.
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
+
+void* malloc(size_t n) {
+    Made();
+    return __libc_malloc(n);
+}
+void* calloc(size_t count, size_t n) {
+    Made();
+    return __libc_calloc(count, n);
+}
+// A realloc that moves the block frees the old one and makes a new one; one
+// that grows it in place is counted alike: the caller cannot tell them apart.
+void* realloc(void* p, size_t n) {
+    if (p && n == 0) {
+        Freed();
+        return __libc_realloc(p, 0);
+    }
+    Made();
+    if (p) Freed();
+    return __libc_realloc(p, n);
+}
+void* reallocarray(void* p, size_t count, size_t n) {
+    size_t total = 0;
+    if (__builtin_mul_overflow(count, n, &total)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return realloc(p, total);
+}
+void free(void* p) {
+    if (!p) return;
+    Freed();
+    __libc_free(p);
+}
+void* memalign(size_t align, size_t n) {
+    Made();
+    return __libc_memalign(align, n);
+}
+void* aligned_alloc(size_t align, size_t n) {
+    return memalign(align, n);
+}
+int posix_memalign(void** out, size_t align, size_t n) {
+    if (align < sizeof(void*) || (align & (align - 1)) != 0) return EINVAL;
+    void* p = memalign(align, n);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+void* valloc(size_t n) {
+    return memalign(size_t(sysconf(_SC_PAGESIZE)), n);
+}
+void* pvalloc(size_t n) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    return memalign(page, (n + page - 1) / page * page);
+}
 }
 
-}  // namespace zapper::testing
+#else
+
+// Elsewhere (the browser build's C library) only operator new is replaced:
+// blocks C code takes with malloc go uncounted there.
+namespace {
+void* Counted(size_t n) {
+    Made();
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* CountedAligned(size_t n, std::align_val_t a) {
+    Made();
+    const size_t align = size_t(a);
+    // aligned_alloc wants the size a whole number of alignments.
+    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
+    throw std::bad_alloc();
+}
+void Free(void* p) {
+    if (!p) return;
+    Freed();
+    std::free(p);
+}
+}  // namespace
 
 void* operator new(size_t n) {
     return Counted(n);
@@ -93,3 +191,5 @@ void operator delete(void* p, size_t, std::align_val_t) noexcept {
 void operator delete[](void* p, size_t, std::align_val_t) noexcept {
     Free(p);
 }
+
+#endif

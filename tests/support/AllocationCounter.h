@@ -1,24 +1,29 @@
-// Heap blocks this program has made and freed. The global operator new and
-// delete are replaced, in AllocationCounter.cpp, by ones that count and hand
-// out malloc's memory. Only the programs that measure allocations link it
-// (the target zapper_allocation_counter): a program may replace operator new
-// in one file only, and the others keep the standard one and the sanitizers'
-// checks on it.
+// Heap blocks this program has made and freed, by every thread and through
+// every allocator: malloc, calloc, realloc, the aligned ones and operator
+// new alike, so C libraries' blocks (Bullet's, SQLite's, the C library's
+// own) count as the game's do. AllocationCounter.cpp counts them by
+// defining malloc and its family over the C library's, or, under the
+// address sanitizer, which owns malloc, through the sanitizer's allocation
+// hooks. Only the programs that measure allocations link it (the target
+// zapper_allocation_counter); the others keep the plain allocator.
 #pragma once
 
 #include <cstdint>
 
 namespace zapper::testing {
 
-// Blocks made so far through every form of operator new and, while
-// CountBulletAllocations is on, through Bullet's allocator.
-uint64_t AllocationsMade();
-// Blocks freed so far the same ways.
-uint64_t AllocationsFreed();
+// False where only operator new is counted (the browser build, whose C
+// library's malloc is not replaced here).
+#if defined(__EMSCRIPTEN__)
+inline constexpr bool kCountsMalloc = false;
+#else
+inline constexpr bool kCountsMalloc = true;
+#endif
 
-// Routes Bullet's allocator through the counter, or back to Bullet's own.
-// Both hand out plain malloc blocks, so a block made before the switch is
-// freed alike after it.
-void CountBulletAllocations(bool on);
+// Blocks made so far; a realloc counts as one made (and one freed when it
+// was given a block).
+uint64_t AllocationsMade();
+// Blocks freed so far.
+uint64_t AllocationsFreed();
 
 }  // namespace zapper::testing

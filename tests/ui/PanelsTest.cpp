@@ -170,12 +170,17 @@ INSTANTIATE_TEST_SUITE_P(Screens, PlacementTest,
 TEST_F(PanelsTest, PlayStartsTheLevelAndTheButtonsFlyOut) {
     StartLevel(1, CanvasScene({RosterObject()}));
     Press("Start/Play");
-    Wait(0.6);  // the panel is gone; its buttons' tweens have run to their end
+    // Pressed again and the settings pressed while they fly out: nothing more.
+    Wait(0.1);
+    Press("Start/Play");
+    Press("Start/Settings");
+    Wait(0.5);  // the panel is gone; its buttons' tweens have run to their end
     EXPECT_NEAR(Position("Start/Play").x, -600, 0.01f);
     EXPECT_NEAR(Position("Start/Settings").x, -600, 0.01f);
     EXPECT_NEAR(Position("Start/RemoveAds").x, -600, 0.01f);
     EXPECT_NEAR(Position("Start/ShopButton").x, 500, 0.01f);
     EXPECT_EQ(InfoLinesWith("start_level_1"), 1);
+    EXPECT_FALSE(Up("Start/SettingsPanel"));
 }
 
 TEST_F(PanelsTest, RobotsStandStillUnderTheStartPanelAndPlayPressedEarlyKeepsThemAwake) {

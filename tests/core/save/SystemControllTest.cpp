@@ -11,6 +11,7 @@
 #include "core/SystemControll.h"
 #include "platform/core/Log.h"
 #include "platform/save/DataDirectory.h"
+#include "platform/save/DataFolderLock.h"
 #include "platform/save/WholeFile.h"
 #include "tests/platform/save/SaveTestSupport.h"
 
@@ -138,13 +139,19 @@ TEST_F(SystemControllTest, ASaveInterruptedBeforeTheRenameLeavesTheOldOne) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not cut off";
-    EXPECT_EQ(fs::file_size(TemporaryPathFor(Player())), 64u);
+    // The cut-off process's temporary file, named after it.
+    fs::path leftover = Player();
+    leftover += "." + std::to_string(child) + ".tmp";
+    EXPECT_EQ(fs::file_size(leftover), 64u);
 
     EXPECT_EQ(SystemControll::LoadPlayer(), old);
     const PlayerData next(std::nullopt, std::vector<Skin>{}, {"Skin_00", true, 0});
     SystemControll::SavePlayer(next);
     EXPECT_EQ(SystemControll::LoadPlayer(), next);
     EXPECT_FALSE(fs::exists(TemporaryPathFor(Player())));
+    // What the next game start clears.
+    RemoveLeftoverTemporaryFiles(Player().parent_path());
+    EXPECT_FALSE(fs::exists(leftover));
     EXPECT_EQ(Errors(), 0);
 }
 

@@ -71,5 +71,28 @@ TEST(FindsTest, FindsByNameAndTypeSkipInactiveAndFollowCreationOrder) {
     EXPECT_EQ(FindObjectOfType<Linker>(), nullptr);
 }
 
+// Modules are found by class or by an interface one implements, the first
+// added winning; a type asked for before its module joins is found after.
+class Greeter {
+  public:
+    virtual ~Greeter() = default;
+};
+class FirstModule : public EngineModule, public Greeter {};
+class SecondModule : public EngineModule, public Greeter {};
+
+TEST(FindsTest, ModulesAreFoundByClassOrInterfaceAfterTheyJoin) {
+    World world;
+    EXPECT_EQ(world.GetModule<Greeter>(), nullptr);
+    EXPECT_EQ(world.GetModule<SecondModule>(), nullptr);
+    SecondModule& second = world.AddModule(std::make_unique<SecondModule>());
+    EXPECT_EQ(world.GetModule<Greeter>(), static_cast<Greeter*>(&second));
+    FirstModule& first = world.AddModule(std::make_unique<FirstModule>());
+    EXPECT_EQ(world.GetModule<Greeter>(), static_cast<Greeter*>(&second));
+    EXPECT_EQ(world.GetModule<FirstModule>(), &first);
+    EXPECT_EQ(world.GetModule<SecondModule>(), &second);
+    World other;  // each world answers from its own modules
+    EXPECT_EQ(other.GetModule<FirstModule>(), nullptr);
+}
+
 }  // namespace
 }  // namespace zapper::testing

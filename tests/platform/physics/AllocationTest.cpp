@@ -1,17 +1,13 @@
 // Queries run on reused buffers: once they have grown, a ray cast, a sphere
 // overlap or a controller move allocates nothing. Counted by the allocation
-// counter, through the global operator new and Bullet's allocator.
+// counter, which sees Bullet's blocks as it sees the engine's.
 #include "PhysicsTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace zapper::testing {
 namespace {
 
-class AllocationTest : public PhysicsTest {
-  protected:
-    AllocationTest() { CountBulletAllocations(true); }
-    ~AllocationTest() override { CountBulletAllocations(false); }
-};
+using AllocationTest = PhysicsTest;
 
 TEST_F(AllocationTest, QueriesAllocateNothingOnceWarm) {
     Floor();

@@ -83,6 +83,37 @@ TEST_F(RendererTest, TransparentItemsFollowTheOpaqueOnesFarToNear) {
     EXPECT_FLOAT_EQ(null->meshes[2].color.r, 1);
 }
 
+TEST_F(RendererTest, OpaqueItemsGoFrontToBackInBatchesAndTheSkyAroundTheCameraLast) {
+    Assets& assets = Assets::Of(world);
+    GameObject& sky = world.CreateObject("Sky");  // enabled first, drawn last
+    sky.transform().SetLocalScale({800, 800, 800});
+    auto& skyRenderer = sky.AddComponent<MeshRenderer>();
+    skyRenderer.mesh = assets.Find<Mesh>("SkySphere");
+    skyRenderer.SetMaterial(Material::Create("Sky", Shader::Find("Unlit/Texture")));
+    Box("Far", {0, 0, 10}, {0.1f, 0, 0, 1});
+    Box("Middle", {0, 0, 6}, {0.2f, 0, 0, 1});
+    MeshRenderer& ball = Box("Near ball", {0.5f, 0, 4}, {0.3f, 0, 0, 1});
+    ball.mesh = assets.Find<Mesh>("Sphere");
+    MeshRenderer& painted = Box("Painted", {0, 0, 5}, {0.4f, 0, 0, 1});
+    painted.sharedMaterial->mainTexture = Texture::Create("Paint", 2, 2);
+    Box("Glass", {0, 0, 2}, {0.5f, 0, 0, 0.5f});
+
+    auto drawn = [&] {
+        std::vector<float> order;  // the red channel names them
+        for (const MeshDraw& d : null->meshes) order.push_back(d.color.r);
+        return order;
+    };
+    world.Frame(1.0 / 60.0);
+    // Ball; the painted box; the two plain boxes near to far, one batch; the sky.
+    EXPECT_EQ(drawn(), (std::vector<float>{0.3f, 0.4f, 0.2f, 0.1f, 1, 0.5f}));
+    EXPECT_EQ(null->meshBatches, 5);
+
+    // From outside the sky it is one more item, by its depth.
+    camera->transform().SetPosition({0, 0, -1000});
+    world.Frame(1.0 / 60.0);
+    EXPECT_EQ(drawn(), (std::vector<float>{1, 0.3f, 0.4f, 0.2f, 0.1f, 0.5f}));
+}
+
 TEST_F(RendererTest, ProjectsWherePointsAndTapsAreOnTheScreen) {
     // The drawn picture and Camera's screen points (which taps use) agree.
     camera->transform().SetPosition({1, 2, -3});

@@ -30,6 +30,8 @@ TEST(WholeFile, ReplacesAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(ReplaceWholeFile(path, Bytes{4, 5}, error)) << error;
     EXPECT_EQ(ReadBytes(path), (Bytes{4, 5}));
     EXPECT_FALSE(std::filesystem::exists(TemporaryPathFor(path)));
+    // Another process writing the same file uses a temporary file of its own.
+    EXPECT_EQ(TemporaryPathFor(path), dir.path() / ("save." + std::to_string(::getpid()) + ".tmp"));
 }
 
 TEST(WholeFile, RemovesATemporaryFileLeftByACrash) {

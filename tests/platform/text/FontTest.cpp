@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "platform/core/Log.h"
+#include "platform/render/FontTexture.h"
 #include "platform/text/Font.h"
 #include "platform/text/FontSearch.h"
 
@@ -35,21 +37,31 @@ class FontTest : public ::testing::Test {
     FontRef font;
 };
 
-TEST_F(FontTest, TheAtlasIsWhiteWithCoverageInAlpha) {
-    const TextureRef& atlas = font->atlas();
-    ASSERT_NE(atlas, nullptr);
-    EXPECT_GE(atlas->width, 256);
-    EXPECT_EQ(atlas->pixels.size(), size_t(atlas->width) * size_t(atlas->height) * 4);
-    int covered = 0, coloured = 0;
-    for (size_t i = 0; i < atlas->pixels.size(); i += 4) {
-        if (atlas->pixels[i] != 255 || atlas->pixels[i + 1] != 255 || atlas->pixels[i + 2] != 255)
-            ++coloured;
-        if (atlas->pixels[i + 3] > 0) ++covered;
+TEST_F(FontTest, TheAtlasTextureIsWhiteWithTheCoverageInAlpha) {
+    const GlyphAtlas& atlas = font->atlas();
+    EXPECT_GE(atlas.width, 256);
+    ASSERT_EQ(atlas.coverage.size(), size_t(atlas.width) * size_t(atlas.height));
+    const TextureRef& texture = FontTexture(*font);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->pixels.size(), atlas.coverage.size() * 4);
+    int covered = 0, coloured = 0, wrongAlpha = 0;
+    for (size_t i = 0; i < atlas.coverage.size(); ++i) {
+        const uint8_t* p = &texture->pixels[i * 4];
+        if (p[0] != 255 || p[1] != 255 || p[2] != 255) ++coloured;
+        if (p[3] != atlas.coverage[i]) ++wrongAlpha;
+        if (atlas.coverage[i] > 0) ++covered;
     }
     EXPECT_EQ(coloured, 0);
+    EXPECT_EQ(wrongAlpha, 0);
     EXPECT_GT(covered, 1000);
-    // The same font object for the whole process.
+    // One font and one texture for the whole process; another font, its own.
     EXPECT_EQ(Font::Default(), font);
+    EXPECT_EQ(FontTexture(*font), texture);
+    FontRef again;
+    for (const std::string& place : DefaultFontPlaces())
+        if (!again && std::ifstream(place)) again = Font::Load(place);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(FontTexture(*again), texture);
 }
 
 TEST_F(FontTest, MetricsScaleWithTheSize) {

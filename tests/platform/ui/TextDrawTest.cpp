@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/render/FontTexture.h"
+
 namespace zapper::testing {
 namespace {
 
@@ -27,7 +29,7 @@ TEST_F(TextDrawTest, AnAlignedTextDrawsItsGlyphsInsideItsRectangle) {
     text.color = {1, 0.5f, 0, 1};
     Frame();
     ASSERT_EQ(drawn().commands.size(), 1u);
-    EXPECT_EQ(drawn().commands[0].texture, Font::Default()->atlas().get());
+    EXPECT_EQ(drawn().commands[0].texture, FontTexture(*Font::Default()).get());
     EXPECT_EQ(drawn().commands[0].indexCount, 3u * 6);
     // The rectangle on the screen: x 170..370, y 580..680.
     float left = 1e9f, top = -1e9f, height = 0;

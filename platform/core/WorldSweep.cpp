@@ -1,0 +1,140 @@
+// Destruction: Destroy only marks; the sweep at the end of the frame
+// runs the handlers, frees the slots and compacts the step lists.
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace zapper {
+
+void World::MarkForDestroy(ObjectId id, bool& marked, float delay) {
+    if (delay > 0) {
+        timedDestroys_.push_back({id, clock.time + delay});
+        return;
+    }
+    if (marked) return;
+    marked = true;
+    destroyQueue_.push_back(id);
+}
+
+void World::Destroy(GameObject& object, float delay) {
+    MarkForDestroy(object.Id(), object.destroyMarked_, delay);
+}
+
+void World::Destroy(Component& c, float delay) {
+    MarkForDestroy(c.Id(), c.destroyMarked_, delay);
+}
+
+void World::Sweep() {
+    if (!timedDestroys_.empty()) {
+        std::vector<TimedDestroy> due;
+        std::erase_if(timedDestroys_, [&](const TimedDestroy& t) {
+            if (t.due > clock.time + 1e-9) return false;
+            due.push_back(t);
+            return true;
+        });
+        for (auto& t : due) {
+            Object* o = Resolve(t.id);
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                Destroy(*go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                Destroy(*c);
+        }
+    }
+    // OnDestroy handlers may destroy more; they go in the same sweep.
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        Object* o = Resolve(destroyQueue_[i]);
+        if (auto* go = dynamic_cast<GameObject*>(o))
+            RemoveTree(*go, true);
+        else if (auto* c = dynamic_cast<Component*>(o))
+            RemoveComponent(*c, true);
+    }
+    destroyQueue_.clear();
+    CompactStepLists();
+}
+
+void World::CompactStepLists() {
+    if (!stepListsDirty_) return;
+    std::erase(updateList_, nullptr);
+    std::erase(fixedList_, nullptr);
+    std::erase(lateList_, nullptr);
+    stepListsDirty_ = false;
+}
+
+void World::RemoveComponent(Component& c, bool callbacks) {
+    if (callbacks) {
+        if (c.enableCalled_) {
+            c.enableCalled_ = false;
+            c.OnDisable();
+        }
+        if (c.awoken_) c.OnDestroy();
+    }
+    routines_.StopAll(c);
+    for (const ComponentType* t = &c.Type(); t; t = t->base) std::erase(byType_[t], &c);
+    auto nullOut = [&](std::vector<Component*>& list) {
+        for (auto& p : list)
+            if (p == &c) p = nullptr;
+    };
+    uint32_t steps = c.Type().steps;
+    if (steps & kStepUpdate) nullOut(updateList_);
+    if (steps & kStepFixedUpdate) nullOut(fixedList_);
+    if (steps & kStepLateUpdate) nullOut(lateList_);
+    stepListsDirty_ = true;
+    if (c.startPending_) std::erase(pendingStarts_, &c);
+    Release(c);
+    auto& list = c.gameObject_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::RemoveTree(GameObject& root, bool callbacks) {
+    std::vector<GameObject*> tree;
+    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+        tree.push_back(&o);
+        for (Transform* c : o.transform().children_) collect(c->gameObject());
+    };
+    collect(root);
+    if (callbacks) {
+        std::vector<Ref<Component>> comps;
+        for (GameObject* o : tree)
+            for (auto& c : o->components_) comps.emplace_back(c.get());
+        for (auto& r : comps)
+            if (Component* c = r.Get(); c && c->enableCalled_) {
+                c->enableCalled_ = false;
+                c->OnDisable();
+            }
+        for (auto& r : comps)
+            if (Component* c = r.Get(); c && c->awoken_) c->OnDestroy();
+    }
+    // Handlers may have reparented objects; take the tree as it is now.
+    tree.clear();
+    collect(root);
+    root.transform().SetParent(nullptr, false);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* o = *it;
+        while (!o->components_.empty()) RemoveComponent(*o->components_.back(), false);
+        Erase(byName_[o->name_], o);
+        Erase(byTag_[o->tag_], o);
+        o->live_ = false;
+        objects_.erase(o->Serial());
+        --liveObjects_;
+        stepListsDirty_ = true;
+        o->transform().children_.clear();
+        o->transform().parent_ = nullptr;
+        auto owned = std::move(slots_[o->Id().index].owned);
+        Release(*o);
+        owned.reset();
+    }
+}
+
+void World::DiscardUnwoken(const std::vector<GameObject*>& built) {
+    // Removing a root frees its children, which `built` also lists: take the
+    // roots first.
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* o : built)
+        if (!o->transform().parent()) roots.emplace_back(o);
+    for (auto& r : roots)
+        if (GameObject* o = r.Get()) RemoveTree(*o, false);
+}
+
+}  // namespace zapper
