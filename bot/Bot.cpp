@@ -412,11 +412,11 @@ bool Bot::TapPower(GameObject& robot, Target target, bool bossLevel) {
         // A count the button shows is believed; otherwise the bot goes by
         // its own taps that did nothing.
         const int shown = ShownCount(*o);
-        states[i].presses = shown >= 0 ? shown : misses_[i] >= 2 ? 0 : 1;
+        states[i].presses = shown >= 0 ? shown : misses_[i] >= skill_.missesToGiveUp ? 0 : 1;
         states[i].usable = !IsUnlockable(p) || LooksOpen(*o);
     }
-    const int choice =
-        ChoosePower(e->typeEnemy, target, bossLevel, states, skill_.powerWeights, rng_.Next());
+    const int choice = ChoosePower(e->typeEnemy, target, bossLevel ? skill_.bossChannel : 1, states,
+                                   skill_.powerWeights, rng_.Next());
     if (choice < 0) return false;
     const Camera* camera = Camera::main();
     if (!camera) return false;

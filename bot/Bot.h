@@ -72,8 +72,9 @@ class Bot {
     bool IsPending(const GameObject& robot) const;
     void AimAt(GameObject& robot, CameraLook& look, RayBehavior& beam);
     bool TapPower(GameObject& robot, Target target, bool bossLevel);
-    // Whether the last tap on a power made the remote play its press: a tap
-    // that never shows it, twice in a row, means that button is spent.
+    // Whether the last tap on a power made the remote play its press: taps
+    // that never show it, as many in a row as the skill takes, mean that
+    // button is spent.
     void WatchPress();
     // Frames for a span drawn evenly from [ms[0], ms[1]] milliseconds.
     int Frames(const int (&ms)[2]);

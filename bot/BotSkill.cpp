@@ -68,6 +68,12 @@ std::vector<BotSkill> LoadBotSkills(const std::string& path) {
         s.overshoot = Number(j, "overshoot", path, at, 0, 0.5);
         s.dragSpeed = Number(j, "dragSpeed", path, at, 0.1, 100);
         Range(j, "tapGapMs", path, at, s.tapGapMs);
+        s.bossChannel = int(Number(j, "bossChannel", path, at, 1, 100));
+        if (!j.at("bossChannel").is_number_integer())
+            Fail(path, at + ".bossChannel", "must be a whole number");
+        s.missesToGiveUp = int(Number(j, "missesToGiveUp", path, at, 1, 10));
+        if (!j.at("missesToGiveUp").is_number_integer())
+            Fail(path, at + ".missesToGiveUp", "must be a whole number");
         auto powers = j.find("powers");
         if (powers == j.end() || !powers->is_object())
             Fail(path, at, "\"powers\" must be an object of weights by power");

@@ -29,6 +29,12 @@ struct BotSkill {
     // How much the bot likes each power (by Power) when several would deal
     // with the robot it faces; zero never picks it while another fits.
     int powerWeights[kPowerCount] = {};
+    // On a boss level only allies hurt the boss: the channel switch's weight
+    // is multiplied by this much there.
+    int bossChannel = 3;
+    // Taps in a row the remote does not answer with its press before the
+    // bot takes that button for spent (a count it shows is believed at once).
+    int missesToGiveUp = 2;
 };
 
 // Reads every skill of the file. Throws ContentError naming the file and

@@ -1,5 +1,7 @@
 #include "bot/PowerPolicy.h"
 
+#include <algorithm>
+
 namespace zapper {
 
 const char* PowerButtonName(Power p) {
@@ -34,7 +36,7 @@ bool Fits(Power p, TypeEnemy kind, Target target) {
 
 }  // namespace
 
-int ChoosePower(TypeEnemy kind, Target target, bool bossLevel,
+int ChoosePower(TypeEnemy kind, Target target, int channelBoost,
                 const ButtonState (&buttons)[kPowerCount], const int (&weights)[kPowerCount],
                 uint64_t draw) {
     uint64_t weight[kPowerCount] = {};
@@ -46,7 +48,7 @@ int ChoosePower(TypeEnemy kind, Target target, bool bossLevel,
             if (!buttons[i].usable || buttons[i].presses <= 0 || !Fits(p, kind, target)) continue;
             if ((weights[i] > 0) == lastResort) continue;
             weight[i] = lastResort ? 1 : uint64_t(weights[i]);
-            if (bossLevel && p == Power::Channel) weight[i] *= 3;
+            if (p == Power::Channel) weight[i] *= uint64_t(std::max(channelBoost, 1));
             total += weight[i];
         }
         if (total > 0) break;

@@ -4,8 +4,8 @@
 // button still seems to work. A speaker only yields to the mute, the laser,
 // the thrown character and the black hole; any other hostile robot to the
 // rest but the mute and the shrink. On a boss level only allies hurt the
-// boss, so the channel switch weighs three times as much; a bystander there
-// gets the channel switch, an ally the shrink (it runs faster).
+// boss, so the caller may weigh the channel switch up; a bystander there gets
+// the channel switch, an ally the shrink (it runs faster).
 #include <cstdint>
 
 #include "enemies/TypeEnemy.h"
@@ -27,9 +27,10 @@ struct ButtonState {
 // What the robot under the beam is to the bot.
 enum class Target { Hostile, Bystander, Ally };
 
-// The power to fire, or nothing (-1) when none left fits. `draw` is a fresh
-// random number of the bot's own.
-int ChoosePower(TypeEnemy kind, Target target, bool bossLevel,
+// The power to fire, or nothing (-1) when none left fits. The channel
+// switch's weight is multiplied by `channelBoost` (1: as it is). `draw` is a
+// fresh random number of the bot's own.
+int ChoosePower(TypeEnemy kind, Target target, int channelBoost,
                 const ButtonState (&buttons)[kPowerCount], const int (&weights)[kPowerCount],
                 uint64_t draw);
 

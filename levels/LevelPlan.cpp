@@ -110,7 +110,8 @@ void PlanBoss(const LevelRules& rules, int level, LevelRandom& rng, LevelPlan& p
     // bystanders the player has to win over first.
     const int allies = at(b.allies) + (Has(layout, Feature::BossSwarm) ? 1 : 0);
     const bool recruits = Has(layout, Feature::BossRecruits);
-    for (int i = 0; i < allies + (recruits ? 1 : 0); ++i) {
+    // Bystanders turn allied one switch in a few: more of them than allies.
+    for (int i = 0; i < allies + (recruits ? 2 : 0); ++i) {
         RobotPlan r;
         r.mood = recruits ? RobotMood::Neutral : RobotMood::Ally;
         r.x = slots[size_t(i) % slots.size()];

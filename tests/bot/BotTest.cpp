@@ -163,7 +163,7 @@ std::set<Power> Drawn(TypeEnemy kind, Target target, bool boss, const ButtonStat
     std::set<Power> out;
     levels::LevelRandom rng(7);
     for (int i = 0; i < 4000; ++i) {
-        const int p = ChoosePower(kind, target, boss, b, weights, rng.Next());
+        const int p = ChoosePower(kind, target, boss ? 3 : 1, b, weights, rng.Next());
         if (p < 0) continue;
         out.insert(Power(p));
         if (counts) ++counts[p];

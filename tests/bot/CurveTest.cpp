@@ -45,8 +45,9 @@ TEST(CurveTest, TheFirstLevelsAreWonByTheirPlayers) {
                 const RunResult r = Play(n, uint64_t(seed), s.skill);
                 ++runs;
                 wins += r.won;
-                if (!r.won) lost += " level " + std::to_string(n) + " seed " +
-                                    std::to_string(seed) + ": " + r.cause + ";";
+                if (!r.won)
+                    lost += " level " + std::to_string(n) + " seed " + std::to_string(seed) + ": " +
+                            r.cause + ";";
             }
         EXPECT_GE(100 * wins, s.atLeastPercent * runs)
             << s.skill << " won " << wins << " of " << runs << ";" << lost;
