@@ -24,7 +24,7 @@ void AdsManager::Update() {
     _timeInter += Time::deltaTime();
 }
 
-void AdsManager::ShowInterstitial(std::function<void()>) {
+void AdsManager::ShowInterstitial(const std::function<void()>&) {
     if (_timeInter < kInterstitialPacing) return;
     if (ApplovinManager* max = GetComponent<ApplovinManager>()) max->ShowInterstitialDelay(0);
     _timeInter = 0;

@@ -17,7 +17,7 @@ class AdsManager : public Component {
     static Ref<AdsManager> Instance;
 
     // `callback` is never called: interstitials report nothing.
-    void ShowInterstitial(std::function<void()> callback);
+    void ShowInterstitial(const std::function<void()>& callback);
     void ShowReward(std::function<void(bool)> callback);
     void ShowBanner();
 

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <map>
 
 #include "app/CommandLine.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zapper analytics summary [--data-dir DIR]\n"
-    "       zapper analytics export FILE.csv [--data-dir DIR]\n";
+    "       zapper analytics export FILE.csv [--data-dir DIR]   (FILE.csv - : standard output)\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "zapper analytics: %s\n%s", problem.c_str(), kUsage);
@@ -79,9 +80,7 @@ void Summary(const std::vector<AnalyticsEvent>& events) {
     std::printf("  %-10s %12s %14.6f\n", "total", "", total);
 }
 
-bool Export(const std::vector<AnalyticsEvent>& events, const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+void WriteCsv(const std::vector<AnalyticsEvent>& events, std::ostream& out) {
     out << "id,time,level,install_id,name,parameters\r\n";
     for (const AnalyticsEvent& e : events) {
         std::string params;
@@ -95,6 +94,17 @@ bool Export(const std::vector<AnalyticsEvent>& events, const std::string& path) 
             << CsvField(e.name) << ',' << CsvField(params) << "\r\n";
     }
     out.flush();
+}
+
+// "-" is standard output, as tools that write files take it.
+bool Export(const std::vector<AnalyticsEvent>& events, const std::string& path) {
+    if (path == "-") {
+        WriteCsv(events, std::cout);
+        return bool(std::cout);
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    WriteCsv(events, out);
     return bool(out);
 }
 
@@ -107,13 +117,14 @@ const char* AnalyticsUsage() {
 int RunAnalyticsCommand(const std::vector<std::string>& args) {
     // --data-dir may come anywhere; the other words are the command and its file.
     std::vector<std::string> words;
+    std::filesystem::path folder;
     FlagSet flags;
     for (size_t i = 0; i < args.size(); ++i) {
         if (std::string twice = flags.Repeated(args[i]); !twice.empty()) return Usage(twice);
         if (args[i] == "--data-dir") {
             if (i + 1 >= args.size() || args[i + 1].empty())
                 return Usage("--data-dir needs a folder");
-            SetDataDirectory(args[++i]);
+            folder = args[++i];
         } else if (args[i].starts_with("--")) {
             return Usage("unknown option \"" + args[i] + "\"");
         } else {
@@ -132,7 +143,17 @@ int RunAnalyticsCommand(const std::vector<std::string>& args) {
     }
     if (i != words.size()) return Usage("unexpected \"" + words[i] + "\"");
 
-    std::filesystem::path store = Analytics::StoreFileIn(DataDirectory());
+    // Only read: a mistyped folder is refused, never made and summed up as empty.
+    if (folder.empty()) folder = ChosenDataDirectory();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        std::fprintf(stderr,
+                     "zapper analytics: no data folder %s (the game keeps its events there "
+                     "once it has run)\n",
+                     folder.c_str());
+        return kExitFileError;
+    }
+    std::filesystem::path store = Analytics::StoreFileIn(folder);
     std::vector<AnalyticsEvent> events;
     if (std::filesystem::exists(store)) {
         std::string error;
@@ -152,7 +173,9 @@ int RunAnalyticsCommand(const std::vector<std::string>& args) {
         std::fprintf(stderr, "zapper analytics: cannot write %s\n", file.c_str());
         return 1;
     }
-    std::printf("%zu events written to %s\n", events.size(), file.c_str());
+    // Beside a CSV on standard output, the count goes to the other stream.
+    std::fprintf(file == "-" ? stderr : stdout, "%zu events written to %s\n", events.size(),
+                 file == "-" ? "standard output" : file.c_str());
     return 0;
 }
 

@@ -4,13 +4,18 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/FrontEnd.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/StateHash.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderScale.h"
+#include "platform/render/Renderer.h"
 #include "platform/save/SaveWriter.h"
 #include "platform/services/Analytics.h"
 
@@ -93,18 +98,39 @@ int RunBrowser(const Options& options) {
     g_browser.game = FrontEnd::Start(options, FrontEnd::Mode::Window, error);
     if (!g_browser.game) {
         std::fprintf(stderr, "zapper: cannot start: %s\n", error.c_str());
-        EM_ASM({
-            if (Module.zapperFailed) Module.zapperFailed();
-        });
+        EM_ASM(
+            {
+                if (Module.zapperFailed) Module.zapperFailed(UTF8ToString($0));
+            },
+            error.c_str());
         return 1;
     }
     // Browsers keep sound off until the page is touched: the page calls this
-    // on the first tap or click, inside the gesture.
+    // on every tap or click, inside the gesture, until the answer is that the
+    // sound runs. A resume the browser does not allow yet stays pending, so
+    // the answer comes when every resume has ended or after half a second.
     EM_ASM({
         Module.zapperUnlockAudio = function() {
-            for (var id in AL.contexts) AL.contexts[id].audioCtx.resume();
+            var contexts =
+                Object.keys(AL.contexts).map(function(id) { return AL.contexts[id].audioCtx; });
+            var resumed = contexts.map(function(c) { return c.resume().catch(function(){}); });
+            var waited = new Promise(function(done) { setTimeout(done, 500); });
+            return Promise.race([ Promise.all(resumed), waited ]).then(function() {
+                return contexts.length > 0 &&
+                       contexts.every(function(c) { return c.state == 'running'; });
+            });
         };
     });
+    // On a dense screen the 3D scene may go down to one pixel per CSS pixel
+    // (a third of the width at pixel ratio 3), no coarser than a plain
+    // screen at full scale: a phone fills nine times the pixels otherwise.
+    RenderScale& scale = g_browser.game->renderer().renderScale();
+    if (scale.automatic()) {
+        RenderScale::Limits limits = scale.limits();
+        const float perCssPixel = float(1.0 / emscripten_get_device_pixel_ratio());
+        limits.min = std::clamp(perCssPixel, RenderScale::kSmallest, limits.min);
+        scale.SetAutomatic(limits);
+    }
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     g_browser.lastMs = emscripten_get_now();
     EM_ASM({
@@ -126,6 +152,17 @@ EMSCRIPTEN_KEEPALIVE void zapper_run_frames(int frames) {
 }
 EMSCRIPTEN_KEEPALIVE int zapper_frames() {
     return zapper::g_browser.game ? zapper::g_browser.game->frames() : -1;
+}
+// 1 while an object of that name is active in the running scene (the
+// browser test asks for the internet-required panel, "Internet").
+EMSCRIPTEN_KEEPALIVE int zapper_object_active(const char* name) {
+    if (!zapper::g_browser.game) return 0;
+    const zapper::GameObject* object = zapper::g_browser.game->world().FindByName(name);
+    return object && object->activeInHierarchy() ? 1 : 0;
+}
+// The 3D scene's share of the screen's width and height just now.
+EMSCRIPTEN_KEEPALIVE float zapper_render_scale() {
+    return zapper::g_browser.game ? zapper::g_browser.game->renderer().renderScale().value() : 0;
 }
 // The state hash as 16 hex digits, as `zapper --headless --state-hash` prints it.
 EMSCRIPTEN_KEEPALIVE const char* zapper_state_hash() {

@@ -36,8 +36,10 @@ const char* PlayOptionsText() {
 }
 
 const char* PlayValueFlags() {
+    // Every option above that takes a value: a new one goes here too, or a
+    // value before a command's name would be taken for the name.
     return "--scene --frames --frame-time --seed --data-dir --content-dir --size --touch "
-           "--screenshot";
+           "--screenshot --render-scale";
 }
 
 FlagSet::FlagSet(std::vector<std::string> repeatable) : repeatable_(std::move(repeatable)) {}

@@ -17,6 +17,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/save/DataDirectory.h"
+#include "platform/services/Analytics.h"
 
 namespace zapper {
 
@@ -173,6 +174,9 @@ int RunWindow(const Options& options) {
         dt = std::chrono::duration<double>(now - last).count();
         last = now;
     }
+    // The analytics writer's last events go in while the data folder is
+    // still ours, and what cannot be written is said.
+    Analytics::Close();
     return kExitOk;
 }
 

@@ -10,8 +10,10 @@
 #include "platform/core/Random.h"
 #include "platform/core/StateHash.h"
 #include "platform/core/World.h"
+#include "platform/render/DrawList2D.h"
 #include "platform/render/Screen.h"
 #include "platform/save/DataDirectory.h"
+#include "platform/services/Analytics.h"
 
 namespace zapper {
 
@@ -30,6 +32,9 @@ int RunHeadless(const Options& options) {
     Random::InitState(options.seed);
     World world(options.contentDir ? *options.contentDir : DefaultContentRoot());
     if (!ConfigureEngine(world, options)) return kExitCannotStart;
+    // Nobody sees this screen: the interface builds no triangles and the
+    // font's atlas is never made.
+    DrawList2D::Of(world).wanted = false;
 
     if (std::string error; !StartFirstScene(world, options, error)) {
         std::fprintf(stderr, "zapper: cannot start: %s\n", error.c_str());
@@ -44,6 +49,9 @@ int RunHeadless(const Options& options) {
         world.Frame(options.frameTime);
     }
     if (options.stateHash) std::printf("state-hash %016" PRIx64 "\n", HashWorldState(world));
+    // The analytics writer's last events go in while the data folder is
+    // still ours, and what cannot be written is said.
+    Analytics::Close();
     return kExitOk;
 }
 

@@ -143,6 +143,8 @@ int RunLevelsCommand(const std::vector<std::string>& args) {
             if (i + 1 >= args.size() || args[i + 1].empty())
                 return Usage("--content-dir needs a folder");
             root = args[++i];
+        } else if (args[i].starts_with("--")) {
+            return Usage("unknown option '" + args[i] + "'");
         } else {
             rest.push_back(args[i]);
         }

@@ -27,6 +27,7 @@
 #include "platform/core/Content.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
+#include "platform/services/Analytics.h"
 
 namespace zapper {
 
@@ -120,6 +121,7 @@ bool Decode(const std::string& line, RunResult& r) {
         r.cause = std::string("error: ") + e.what();
     }
     std::ofstream(dir / "result.txt") << Encode(r);
+    Analytics::Close();  // _exit skips the destructor that would write the last events
     std::fflush(nullptr);
     _exit(0);
 }

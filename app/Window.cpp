@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include "platform/render/GlApi.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -77,6 +78,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     const bool vsync =
         o.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (!vsync) SDL_GL_SetSwapInterval(0);
+    // Asked for by name: the game plays, but a player would see nothing.
+    if (!o.offscreen && HeadlessDriver(driver))
+        std::fprintf(stderr,
+                     "zapper: warning: SDL_VIDEODRIVER=%s draws the window off screen; nothing "
+                     "will be shown\n",
+                     driver);
     return w;
 }
 

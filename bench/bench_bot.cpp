@@ -25,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 // A save still being written on the writer thread may race the removal;
 // leftovers in the temporary folder are harmless.
 void RemoveFolder(const fs::path& dir) {

@@ -30,7 +30,6 @@ namespace {
 
 using testing::AllocationsMade;
 
-
 constexpr double kFrame = 1.0 / 60;
 const char* const kLevels[] = {"Level 1", "Level 3", "Level 5", "Level 8"};
 

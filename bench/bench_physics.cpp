@@ -27,7 +27,6 @@ namespace {
 
 using testing::AllocationsMade;
 
-
 constexpr float kStep = 0.02f;
 constexpr float kWalkSpeed = 1.5f;  // units per second
 constexpr float kLeg = 6;           // each robot walks back and forth over this many units

@@ -201,7 +201,9 @@ double ReferenceRasterMs(const std::string& benchmarkName) {
     const char* reference = std::getenv("ZAPPER_BENCH_REFERENCE");
     if (!reference || !*reference) return -1;
     std::string filter = "--benchmark_filter=^" + benchmarkName;
-    std::string command = std::string("'") + reference + "' '" + filter + "' 2>/dev/null";
+    // Without the variable, or the reference would ask for its own reference.
+    std::string command = std::string("env -u ZAPPER_BENCH_REFERENCE '") + reference + "' '" +
+                          filter + "' 2>/dev/null";
     FILE* out = popen(command.c_str(), "r");
     if (!out) return -1;
     std::string text;
@@ -213,15 +215,16 @@ double ReferenceRasterMs(const std::string& benchmarkName) {
     return at == std::string::npos ? -1 : std::atof(text.c_str() + at + 10);
 }
 
-// A frame of "Level 1" at width × height, the render scale fixed at full
-// (scaleMode 0) or chosen from frame times (1).
+// A frame of "Level 1" at width × height, the render scale fixed at the
+// third argument's per cent, or chosen from frame times (0).
 void BM_LevelOneFrame(benchmark::State& state) {
     PrepareEnvironment();
     Options o;
     o.scene = "Level 1";
     o.width = int(state.range(0));
     o.height = int(state.range(1));
-    const bool automatic = state.range(2) == 1;
+    const bool automatic = state.range(2) == 0;
+    const float fixedScale = float(state.range(2)) / 100;
     std::string error;
     // Offscreen: a hidden window, no vsync, so the figure is the work alone.
     auto game = FrontEnd::Start(o, FrontEnd::Mode::Offscreen, error);
@@ -230,13 +233,16 @@ void BM_LevelOneFrame(benchmark::State& state) {
         return;
     }
     RenderScale& scale = game->renderer().renderScale();
-    if (automatic) scale.SetAutomatic({});
+    if (automatic)
+        scale.SetAutomatic({});
+    else
+        scale.SetFixed(fixedScale);
     // Steady play: the level has started, the beam and the look follow a
     // slow drag across the screen through SDL's own queue.
     for (int i = 0; i < 120; ++i) game->Step(1.0 / 60.0);
     glFinish();
     SteadyPlayBegins();
-    std::vector<double> times, rasters;
+    std::vector<double> times, rasters, swaps;
     times.reserve(size_t(state.max_iterations));
     rasters.reserve(size_t(state.max_iterations));
     uint64_t allocations = 0;
@@ -256,8 +262,10 @@ void BM_LevelOneFrame(benchmark::State& state) {
         // The software renderer finishes the picture before the next frame;
         // the wait is the raster work the frame's draw calls queued.
         glFinish();
+        long long tf = NowNs();
         game->window().Present();
         long long t2 = NowNs();
+        swaps.push_back(double(t2 - tf) * 1e-9);
         const uint64_t made = AllocationsMade() - before;
         allocations += made;
         if (made > 0) ++framesAllocating;
@@ -271,7 +279,7 @@ void BM_LevelOneFrame(benchmark::State& state) {
         ++frame;
     }
     const double median = Median(times), p95 = Percentile(times, 0.95);
-    const double raster = Median(rasters);
+    const double raster = Median(rasters), swap = Median(swaps);
     state.counters["median_ms"] = median * 1e3;
     state.counters["p95_ms"] = p95 * 1e3;
     state.counters["raster_ms"] = raster * 1e3;
@@ -284,17 +292,18 @@ void BM_LevelOneFrame(benchmark::State& state) {
     std::printf(
         "Level 1 frame at %dx%d (%s, LP_NUM_THREADS=%s), render scale %s (%.2f on average): "
         "median %.2f ms (%.0f fps; budget 16.7 ms), 95th percentile %.2f ms (%.0f fps); "
-        "waiting for the picture (raster) %.2f ms a frame\n"
+        "waiting for the picture (raster) %.2f ms a frame, of which the swap %.2f ms\n"
         "  %.1f draw calls (aim <= 80), %.1f state changes, %.2f heap allocations a frame, in %d "
         "of %d frames\n",
         o.width, o.height, game->window().rendererName().c_str(), threads ? threads : "unset",
-        automatic ? "chosen from frame times" : "fixed at 1", scales / frame, median * 1e3,
-        1 / median, p95 * 1e3, 1 / p95, raster * 1e3, drawCalls / frame, stateChanges / frame,
+        automatic ? "chosen from frame times" : "fixed", scales / frame, median * 1e3, 1 / median,
+        p95 * 1e3, 1 / p95, raster * 1e3, swap * 1e3, drawCalls / frame, stateChanges / frame,
         double(allocations) / frame, framesAllocating, frame);
     std::printf("raster-ms %.3f\n", raster * 1e3);
-    if (!automatic) {
-        const double reference = ReferenceRasterMs("BM_LevelOneFrame/w:" + std::to_string(o.width) +
-                                                   "/h:" + std::to_string(o.height) + "/auto:0/");
+    if (fixedScale == 1 && o.width == 1080) {
+        const double reference =
+            ReferenceRasterMs("BM_LevelOneFrame/w:" + std::to_string(o.width) +
+                              "/h:" + std::to_string(o.height) + "/scale:100/");
         if (reference > 0)
             std::printf(
                 "  raster at full scale %.2f ms against %.2f ms in the reference build "
@@ -304,10 +313,11 @@ void BM_LevelOneFrame(benchmark::State& state) {
     std::fflush(stdout);
 }
 BENCHMARK(BM_LevelOneFrame)
-    ->ArgNames({"w", "h", "auto"})
-    ->Args({540, 960, 0})
+    ->ArgNames({"w", "h", "scale"})
+    ->Args({540, 960, 100})
+    ->Args({1080, 1920, 100})
+    ->Args({1080, 1920, 50})
     ->Args({1080, 1920, 0})
-    ->Args({1080, 1920, 1})
     ->Iterations(600)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -56,14 +56,18 @@ constexpr float kSight = 18.0f;
 // The frame time the game runs at.
 constexpr int kFramesPerSecond = 60;
 
-// A count label a button shows ("2/3": presses left first), or -1.
-int ShownCount(const GameObject& button) {
-    const Text3D* label = button.GetComponentInChildren<Text3D>();
-    if (!label) {
-        const GameObject* o = World::Current().FindByName(std::string(button.name()) + " Count");
-        label = o && o->activeInHierarchy() ? o->GetComponent<Text3D>() : nullptr;
-    }
-    if (!label || label->text.empty() || label->text[0] < '0' || label->text[0] > '9') return -1;
+// The count label a button shows: on it, or beside it named after it.
+Text3D* CountLabel(const GameObject& button) {
+    if (Text3D* label = button.GetComponentInChildren<Text3D>()) return label;
+    GameObject* o = World::Current().FindByName(std::string(button.name()) + " Count");
+    return o ? o->GetComponent<Text3D>() : nullptr;
+}
+
+// The presses left that a label shows ("2/3": the first number), or -1.
+int ShownCount(const Text3D* label) {
+    if (!label || !label->gameObject().activeInHierarchy() || label->text.empty() ||
+        label->text[0] < '0' || label->text[0] > '9')
+        return -1;
     return std::atoi(label->text.c_str());
 }
 
@@ -189,6 +193,7 @@ void Bot::Step() {
         aimedAt_ = {};
         watching_ = -1;
         idleLooks_ = 0;
+        labelsFound_ = false;
         std::fill(std::begin(misses_), std::end(misses_), 0);
     }
     WatchPress();
@@ -411,10 +416,13 @@ bool Bot::TapPower(GameObject& robot, Target target, bool bossLevel) {
         objects[i] = o;
         // A count the button shows is believed; otherwise the bot goes by
         // its own taps that did nothing.
-        const int shown = ShownCount(*o);
+        // Looked up once a level: a name built per tap would allocate.
+        if (!labelsFound_) labels_[i] = Ref<Text3D>(CountLabel(*o));
+        const int shown = ShownCount(labels_[i].Get());
         states[i].presses = shown >= 0 ? shown : misses_[i] >= skill_.missesToGiveUp ? 0 : 1;
         states[i].usable = !IsUnlockable(p) || LooksOpen(*o);
     }
+    labelsFound_ = true;
     const int choice = ChoosePower(e->typeEnemy, target, bossLevel ? skill_.bossChannel : 1, states,
                                    skill_.powerWeights, rng_.Next());
     if (choice < 0) return false;

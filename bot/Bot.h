@@ -32,6 +32,7 @@ class GameObject;
 class PlayerBehavior;
 class CameraLook;
 class RayBehavior;
+class Text3D;
 
 class Bot {
   public:
@@ -100,9 +101,11 @@ class Bot {
     bool pressSeen_ = false;
     uint64_t nextTapAt_ = 0;  // the finger is not back on the remote before
     std::vector<Pending> pending_;
-    std::vector<GameObject*> scan_;  // kept between frames: no allocation per look
-    int idleLooks_ = 0;              // looks in a row that found nothing to do
-    int sweep_ = 1;                  // the way the next look around turns
+    std::vector<GameObject*> scan_;    // kept between frames: no allocation per look
+    int idleLooks_ = 0;                // looks in a row that found nothing to do
+    Ref<Text3D> labels_[kPowerCount];  // the count each button shows, if any
+    bool labelsFound_ = false;
+    int sweep_ = 1;  // the way the next look around turns
 };
 
 }  // namespace zapper

@@ -16,6 +16,7 @@
 #include "platform/core/World.h"
 #include "platform/input/PhysicsAndInputModules.h"
 #include "platform/modules/MediaModules.h"
+#include "platform/render/DrawList2D.h"
 #include "platform/save/DataDirectory.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Device.h"
@@ -125,6 +126,8 @@ LevelRun::LevelRun(const RunSetup& setup) {
     AddMediaModules(s_->world);
     AddPhysicsAndInputModules(s_->world);
     AddUIModule(s_->world);
+    // The bot reads the canvas through hit tests; nothing draws its screen.
+    DrawList2D::Of(s_->world).wanted = setup.drawList;
     s_->seen.reserve(256);
     s_->scan.reserve(64);
     s_->maxFrames = uint64_t(setup.maxSeconds / kFrameTime);

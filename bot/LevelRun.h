@@ -29,6 +29,9 @@ struct RunSetup {
     // False for a folder thrown away after the run (zapper sim's): its saves
     // and analytics store are written without syncing to the disk.
     bool syncWrites = true;
+    // True: the interface fills the screen's draw list every frame, as in a
+    // run that draws; nothing draws it here. Off, the run plays the same.
+    bool drawList = false;
     std::string contentRoot;  // empty: the default content root
     bool policy = true;
     bool goOn = false;          // the bot taps on past the level's end (next, retry)

@@ -20,7 +20,9 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE "${ZAPPER_WEB_DEPS}/include")
 # Debian's libstb carries stb_truetype's code; here it is compiled in.
 set(ZAPPER_STB_SOURCE "${CMAKE_BINARY_DIR}/stb_truetype.c")
-file(WRITE "${ZAPPER_STB_SOURCE}" "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n")
+# Written only when its text changes, or every configure would rebuild the link.
+file(CONFIGURE OUTPUT "${ZAPPER_STB_SOURCE}"
+     CONTENT "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n")
 enable_language(C)
 add_library(zapper_stb STATIC "${ZAPPER_STB_SOURCE}")
 target_include_directories(zapper_stb SYSTEM PUBLIC "${ZAPPER_WEB_DEPS}/include/stb")

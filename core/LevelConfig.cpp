@@ -23,7 +23,8 @@ ZAPPER_DEFINE_COMPONENT(LevelConfig, [](FieldList<LevelConfig>& f) {
     f.Field("goToLevel", &LevelConfig::goToLevel);
     f.Field("sceneName", &LevelConfig::sceneName);
     f.Field("isGameMute", &LevelConfig::isGameMute);
-    f.Field("autoSaveTime", &LevelConfig::autoSaveTime);
+    // Seconds between timed saves: an hour apart is no timed save at all.
+    f.Field("autoSaveTime", &LevelConfig::autoSaveTime).Expect(0, 3600);
 });
 
 namespace {

@@ -18,6 +18,7 @@ using Draw = void (*)(Texture&, Color);
 // A body colour with a pattern in a second colour.
 std::function<TextureRef()> MakeSkin(const char* name, Color body, Color ink, Draw draw) {
     return [=] {
+        if (!PixelsWanted()) return Texture::Create(name, 0, 0);
         TextureRef t = Texture::Create(name, kSize, kSize, body);
         draw(*t, ink);
         return t;

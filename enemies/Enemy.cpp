@@ -17,8 +17,9 @@ uint64_t Enemy::hostileTagVersion = 0;
 
 ZAPPER_DEFINE_COMPONENT(Enemy, [](FieldList<Enemy>& f) {
     f.Field("typeEnemy", &Enemy::typeEnemy);
-    f.Field("speed", &Enemy::speed);
-    f.Field("turnSpeed", &Enemy::turnSpeed);
+    // A robot faster than 50 units a second crosses a room in a frame.
+    f.Field("speed", &Enemy::speed).Expect(0, 50);
+    f.Field("turnSpeed", &Enemy::turnSpeed).Expect(0, 3600);
     f.Field("isOff", &Enemy::isOff);
     f.Field("roomId", &Enemy::roomId).Expect(0, kNoUpperBound);
 });

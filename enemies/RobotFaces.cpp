@@ -13,8 +13,9 @@ constexpr int kSize = 16;  // pixels a side
 
 // A face: a screen of one colour with two eyes and a mouth drawn by `draw`.
 std::function<TextureRef()> Face(const char* name, Color screen, Color ink,
-                                 std::function<void(Texture&, Color)> draw) {
+                                 const std::function<void(Texture&, Color)>& draw) {
     return [=] {
+        if (!PixelsWanted()) return Texture::Create(name, 0, 0);
         TextureRef t = Texture::Create(name, kSize, kSize, screen);
         draw(*t, ink);
         return t;

@@ -7,6 +7,7 @@
 
 #include "levels/LevelUnits.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/ContentJson.h"
 #include "platform/core/Fields.h"
 
 namespace zapper::levels {
@@ -126,12 +127,9 @@ LevelRules LoadLevelRules(const std::string& path) {
     if (!in) throw ContentError(path + ": file not found");
     std::stringstream text;
     text << in.rdbuf();
-    Json doc;
-    try {
-        doc = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        throw ContentError(path + ": broken JSON at byte " + std::to_string(e.byte));
-    }
+    // As every content file: broken JSON and a key given twice are placed by
+    // line and column.
+    Json doc = ParseContentJson(text.str(), path);
     Reader r(path);
     if (!doc.is_object()) r.Fail("top level", "must be an object");
     LevelRules rules;
@@ -191,7 +189,7 @@ LevelRules LoadLevelRules(const std::string& path) {
         b.speed = r.Pair(j, "speed", at, 10, 600);
         b.botSize = r.Pair(j, "botSize", at, 5, 20);
         b.distance = r.Pair(j, "distance", at, 120, 400);
-        rules.bossBands.push_back(std::move(b));
+        rules.bossBands.push_back(b);
     }
 
     if (auto ramp = doc.find("sawTooth"); ramp != doc.end()) {

@@ -10,7 +10,6 @@ namespace zapper {
 struct PcmSound {
     int sampleRate = 0;
     std::vector<int16_t> samples;  // mono
-
 };
 
 // Parses a WAV file's bytes; throws ContentError naming `path` and what is wrong.

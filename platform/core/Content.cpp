@@ -28,8 +28,11 @@ std::string DefaultContentRoot() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (fs::path p :
-             {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"})
+        // Installed (bin/zapper and share/zapper/content), then the build
+        // tree's layouts.
+        const fs::path bin = exe.parent_path();
+        for (const fs::path& p : {bin.parent_path() / "share" / "zapper" / "content",
+                                  bin / "content", bin.parent_path() / "content"})
             if (fs::is_directory(p / "scenes", ec)) return p.string();
     }
 #ifdef ZAPPER_CONTENT_DIR
@@ -60,6 +63,13 @@ bool SafeName(std::string_view name) {
            name.find('\\') == std::string_view::npos && name != "." && name != "..";
 }
 }  // namespace
+
+std::string Content::NameRefusal(std::string_view name) {
+    if (SafeName(name)) return {};
+    return "\"" + std::string(name) +
+           "\" is refused: content is named by its file name alone, without '/' or '\\', and a "
+           "name cannot be \".\" or \"..\" (content never reaches outside its folder)";
+}
 
 bool Content::HasSceneFile(std::string_view name) const {
     std::error_code ec;

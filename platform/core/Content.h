@@ -12,8 +12,9 @@
 
 namespace zapper {
 
-// $ZAPPER_CONTENT_DIR, else content/ beside the executable's folder, else the
-// source tree's content/ the build was made from.
+// $ZAPPER_CONTENT_DIR, else the installed content (../share/zapper/content
+// from the executable's folder), else content/ in or beside the executable's
+// folder, else the source tree's content/ the build was made from.
 std::string DefaultContentRoot();
 
 // Makes scenes that have no file. The engine knows nothing of what the names
@@ -45,6 +46,9 @@ class Content {
     std::string TemplatePath(std::string_view name) const;
     bool HasScene(std::string_view name) const;
     bool HasTemplate(std::string_view name) const;
+    // Why `name` cannot name a content file (a path that would leave the
+    // folder, such as "../x"), or "" when it can.
+    static std::string NameRefusal(std::string_view name);
 
     // The parsed document; throws ContentError naming the file on a missing
     // file or broken JSON.

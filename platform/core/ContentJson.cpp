@@ -1,6 +1,9 @@
 #include "platform/core/ContentJson.h"
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace zapper {
@@ -11,9 +14,39 @@ constexpr std::size_t kNoPosition = std::size_t(-1);
 
 // Builds the document with the library's own builder while keeping track of
 // where in the content it is, so a failure can say which object it was in.
+// Reads the text for the parser and keeps where it has got to, so a fault
+// the parser does not see itself (a key given twice) can be placed too.
+class CountingIterator {
+  public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    CountingIterator(const char* at, const char** reached) : at_(at), reached_(reached) {}
+    reference operator*() const { return *at_; }
+    CountingIterator& operator++() {
+        *reached_ = ++at_;
+        return *this;
+    }
+    CountingIterator operator++(int) {
+        CountingIterator before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const CountingIterator& other) const { return at_ == other.at_; }
+    bool operator!=(const CountingIterator& other) const { return at_ != other.at_; }
+
+  private:
+    const char* at_;
+    const char** reached_;
+};
+
 class TrackingReader {
   public:
-    explicit TrackingReader(Json& result) : dom_(result, true) {}
+    TrackingReader(Json& result, std::string_view text, const char** reached)
+        : dom_(result, true), text_(text), reached_(reached) {}
 
     bool null() { return Value() && dom_.null(); }
     bool boolean(bool v) { return Value() && dom_.boolean(v); }
@@ -37,7 +70,24 @@ class TrackingReader {
         return dom_.start_object(n);
     }
     bool key(Json::string_t& k) {
-        frames_.back().key = k;
+        Frame& top = frames_.back();
+        top.key = k;
+        // The library keeps the last of two equal keys; content that says
+        // a thing twice has a mistake in one of them.
+        // The parser has just read the key's closing quote; the place given
+        // is its opening one.
+        size_t at = size_t(*reached_ - text_.data());
+        if (at > 0) --at;
+        while (at > 0 && !(text_[--at] == '"' && (at == 0 || text_[at - 1] != '\\'))) {
+        }
+        for (const auto& [seen, where] : top.keys)
+            if (seen == k) {
+                position_ = at;
+                what_ = "the key \"" + k + "\" is given twice in one object (first on line " +
+                        std::to_string(LineAt(where)) + ")";
+                return false;
+            }
+        top.keys.emplace_back(k, at);
         return dom_.key(k);
     }
     bool end_object() {
@@ -77,7 +127,14 @@ class TrackingReader {
         std::string key;   // objects: the member being read
         std::string name;  // objects: their "name", once read
         std::string type;  // objects: their "type", once read
+        std::vector<std::pair<std::string, size_t>> keys;  // objects: read so far, and where
     };
+
+    size_t LineAt(size_t at) const {
+        size_t line = 1;
+        for (size_t i = 0; i < at && i < text_.size(); ++i) line += text_[i] == '\n';
+        return line;
+    }
 
     // A value starts in the innermost container.
     bool Value() {
@@ -97,6 +154,8 @@ class TrackingReader {
         return true;
     }
     nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    std::string_view text_;
+    const char** reached_;
     std::vector<Frame> frames_;
     std::size_t position_ = kNoPosition;  // the parser tells it only with its own errors
     std::string what_;
@@ -172,10 +231,12 @@ std::string JsonLibraryMessage(const char* what) {
 
 Json ParseContentJson(std::string_view text, const std::string& path) {
     Json result;
-    TrackingReader reader(result);
+    const char* reached = text.data();
+    TrackingReader reader(result, text, &reached);
     bool ok = false;
     try {
-        ok = Json::sax_parse(text, &reader);
+        ok = Json::sax_parse(CountingIterator(text.data(), &reached),
+                             CountingIterator(text.data() + text.size(), &reached), &reader);
     } catch (const Json::exception& e) {
         // The builder's own checks; the reader catches the parser's.
         LoadContext ctx;

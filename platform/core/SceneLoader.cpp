@@ -139,6 +139,7 @@ GameObject* Builder::Object(const Json& desc, Transform* parent, LoadContext& ct
         ctx.field = "template";
         if (!it->is_string()) ctx.Fail("\"template\" must be a template name");
         std::string name = it->get<std::string>();
+        if (std::string why = Content::NameRefusal(name); !why.empty()) ctx.Fail("template " + why);
         if (!world_.content().HasTemplate(name))
             ctx.Fail("no template named \"" + name + "\" (there is no " +
                      world_.content().TemplatePath(name) + ")");

@@ -7,7 +7,11 @@
 namespace zapper {
 
 namespace {
-// FNV-1a, 64 bit: simple, stable across platforms and runs.
+// FNV-1a's loop and 64-bit prime, simple and stable across platforms and
+// runs, but started from 1469598103934665603: a digit short of FNV's offset
+// basis, 14695981039346656037. Any start spreads as well, and the hashes
+// pinned in the tests and compared between the desktop and browser builds
+// were made from this one, so it stays.
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
     void Bytes(const void* data, size_t n) {

@@ -13,6 +13,10 @@ GameObject* Instantiate(const TemplateRef& ref, Vector3 position, Quaternion rot
     return World::Current().Instantiate(ref.name, position, rotation);
 }
 
+std::string TemplateNameRefusal(const std::string& name) {
+    return Content::NameRefusal(name);
+}
+
 bool TemplateExists(const std::string& name) {
     return World::Current().content().HasTemplate(name);
 }

@@ -23,6 +23,7 @@ struct TemplateRef {
 GameObject* Instantiate(const TemplateRef& ref, Vector3 position, Quaternion rotation);
 
 bool TemplateExists(const std::string& name);
+std::string TemplateNameRefusal(const std::string& name);
 
 template <>
 struct FieldCodec<TemplateRef> {
@@ -33,6 +34,8 @@ struct FieldCodec<TemplateRef> {
         }
         if (!j.is_string()) ctx.Fail("expected a template name or null, got " + j.dump());
         v.name = j.get<std::string>();
+        if (std::string why = TemplateNameRefusal(v.name); !why.empty())
+            ctx.Fail("template " + why);
         if (!TemplateExists(v.name)) ctx.Fail("no template named \"" + v.name + "\"");
         ctx.NoteTemplate(v.name);
     }

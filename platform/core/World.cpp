@@ -4,13 +4,15 @@
 // scenes (WorldScenes).
 #include "platform/core/World.h"
 
+#include <atomic>
 #include <cassert>
 
 namespace zapper {
 
 namespace {
 World* g_current = nullptr;
-size_t g_nextModuleKey = 0;
+// Types are numbered on first use; worlds on two threads may ask at once.
+std::atomic<size_t> g_nextModuleKey{0};
 }  // namespace
 
 World::World(std::string contentRoot)

@@ -32,6 +32,20 @@ void DrawList2D::AddTriangles(const Texture* texture, const Vertex2D* vs, uint32
     }
 }
 
+size_t DrawList2D::BatchEnd(size_t first, const Texture*& texture) const {
+    texture = commands[first].texture;
+    uint32_t next = commands[first].firstIndex + commands[first].indexCount;
+    size_t end = first + 1;
+    for (; end < commands.size(); ++end) {
+        const DrawCommand2D& c = commands[end];
+        if (c.firstIndex != next || size_t(next) + c.indexCount > indices.size()) break;
+        if (c.texture && texture && c.texture != texture) break;
+        if (c.texture) texture = c.texture;
+        next += c.indexCount;
+    }
+    return end;
+}
+
 void DrawList2D::AddQuad(const Texture* texture, Vector2 min, Vector2 max, Vector2 uvMin,
                          Vector2 uvMax, Color color) {
     // uv v runs down from the top row, screen y runs up: the top edge (max.y)

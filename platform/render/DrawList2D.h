@@ -7,9 +7,15 @@
 //    module must be added to the world before the renderer's.
 // 3. The renderer draws the commands last, in order (painter's order, alpha
 //    blended, no depth test), each with its texture (null: plain colour).
+//    Plain-colour commands share a draw call with their textured neighbours
+//    (BatchEnd), so a panel of buttons and labels is one call, not two a
+//    button.
 // Headless the list is filled the same way and nobody draws it, so tests
-// read what would be drawn. The vectors keep their capacity: a steady frame
-// allocates nothing.
+// read what would be drawn, unless the run turns `wanted` off (a headless run
+// of the executable, the bot's runs): then the producers skip their work, the
+// list stays empty and the font's atlas is never made. Nothing the game
+// keeps depends on the list, so a run plays the same either way. The
+// vectors keep their capacity: a steady frame allocates nothing.
 #include <cstdint>
 #include <vector>
 
@@ -48,9 +54,15 @@ class DrawList2D final : public EngineModule {
     void AddQuad(const Texture* texture, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax,
                  Color color);
 
+    // One past the last command, from `first`, that one draw call can take:
+    // they follow each other in `indices`, within it, and use at most one
+    // texture besides plain colour. `texture` is set to that texture (or null).
+    size_t BatchEnd(size_t first, const Texture*& texture) const;
+
     std::vector<Vertex2D> vertices;
     std::vector<uint32_t> indices;
     std::vector<DrawCommand2D> commands;
+    bool wanted = true;  // false: nobody will draw this world's screen
 };
 
 }  // namespace zapper

@@ -2,6 +2,7 @@
 
 #include "platform/render/GlApi.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -66,6 +67,28 @@ void main() {
 }
 )";
 
+// The scene's picture stretched over the screen: the whole of it, nothing
+// blended, so the driver can take its quickest path for a copy.
+const char* const kUpscaleVertex = R"(
+layout(location = 0) in vec2 aPosition;
+out vec2 vUv;
+void main() {
+    gl_Position = vec4(aPosition * 2.0 - 1.0, 0.0, 1.0);
+    vUv = aPosition;
+}
+)";
+const char* const kUpscaleFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv);
+}
+)";
+
+// Plain-colour triangles come with their texture coordinates set to
+// kPlainColourUv, so they can share a draw call with textured ones.
+constexpr float kPlainColourUv = -1e4f;
 const char* const kScreenVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -86,7 +109,9 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uTexture, vUv) * vColor;
+    // No mipmaps: level 0 is what texture() would read, and the explicit
+    // level stays defined where neighbouring pixels take the other branch.
+    fragColor = (vUv.x < -1000.0 ? vec4(1.0) : textureLod(uTexture, vUv, 0.0)) * vColor;
 }
 )";
 
@@ -111,6 +136,7 @@ struct GlMesh final : GpuResource {
     std::weak_ptr<Owner> owner;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    size_t instanceBase = SIZE_MAX;  // where its instance attributes point
     ~GlMesh() override {
         if (owner.expired()) return;  // the context went with its backend
         glDeleteVertexArrays(1, &vao);
@@ -141,6 +167,20 @@ void FloatAttribute(GLuint index, GLint count, GLsizei stride, size_t offset) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offset));
+}
+
+// Points the bound vertex array's instance attributes at the instances
+// from `base` bytes into `buffer`.
+void PointInstances(GLuint buffer, size_t base) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const GLsizei stride = sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c)
+        FloatAttribute(kFirstInstanceAttribute + c, 4, stride,
+                       base + offsetof(Instance, mvp) + c * 4 * sizeof(float));
+    for (GLuint c = 0; c < 3; ++c)
+        FloatAttribute(kFirstInstanceAttribute + 4 + c, 3, stride,
+                       base + offsetof(Instance, normal) + c * 4 * sizeof(float));
+    FloatAttribute(kFirstInstanceAttribute + 7, 4, stride, base + offsetof(Instance, color));
 }
 
 // Writes `bytes` into the buffer bound at `target`, which grows to the
@@ -200,19 +240,23 @@ struct GlRenderBackend::State {
     RenderStats stats;
     RenderFrame frame;
 
-    GLuint meshProgram = 0, screenProgram = 0;
+    GLuint meshProgram = 0, screenProgram = 0, upscaleProgram = 0;
     GLint uLit = -1, uToLight = -1, uLightColor = -1, uAmbient = -1, uMeshTexture = -1;
-    // This frame's instances, sent once before the first batch.
+    // This frame's instances, sent once before the first batch into one
+    // buffer that grows to the largest frame seen and is otherwise
+    // rewritten in place: fresh storage every frame would be a heap block
+    // in the driver every frame.
     GLuint instanceVbo = 0;
+    size_t instanceBytes = 0;
     std::vector<Instance> instances;
     GLint uScreen = -1, uScreenTexture = -1;
     GLuint white = 0;
     GLuint screenVao = 0, screenVbo = 0, screenIbo = 0;
+    std::vector<Vertex2D> screenVertices;  // the list's, plain colour marked
     size_t screenVboBytes = 0, screenIboBytes = 0;
 
     // The scene's own picture when it is drawn below full scale, and the
-    // square that scales it up to the screen (corners 0..1, drawn with the
-    // screen program over a 1 × 1 "screen").
+    // square that scales it up to the screen (corners 0..1).
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneWidth = 0, sceneHeight = 0;  // of sceneColor, 0 until made
     GLuint upscaleVao = 0, upscaleVbo = 0;
@@ -290,8 +334,7 @@ void GlRenderBackend::State::FinishScene() {
     if (!sceneOffscreen) return;
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screenFramebuffer));
     glViewport(0, 0, frame.width, frame.height);
-    UseProgram(screenProgram);
-    glUniform2f(uScreen, 1, 1);
+    UseProgram(upscaleProgram);
     Toggle(depthTest, false, GL_DEPTH_TEST);
     Toggle(cull, false, GL_CULL_FACE);
     Toggle(blend, false, GL_BLEND);
@@ -404,6 +447,12 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error, boo
         glDeleteProgram(s->meshProgram);
         return nullptr;
     }
+    s->upscaleProgram = Link(header, kUpscaleVertex, kUpscaleFragment, error);
+    if (!s->upscaleProgram) {
+        glDeleteProgram(s->meshProgram);
+        glDeleteProgram(s->screenProgram);
+        return nullptr;
+    }
     GLuint p = s->meshProgram;
     s->uLit = glGetUniformLocation(p, "uLit");
     s->uToLight = glGetUniformLocation(p, "uToLight");
@@ -416,6 +465,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error, boo
     glUniform1i(s->uMeshTexture, 0);
     glUseProgram(s->screenProgram);
     glUniform1i(s->uScreenTexture, 0);
+    glUseProgram(s->upscaleProgram);
+    glUniform1i(glGetUniformLocation(s->upscaleProgram, "uTexture"), 0);
     glUseProgram(0);
 
     const unsigned char white[4] = {255, 255, 255, 255};
@@ -467,6 +518,7 @@ GlRenderBackend::GlRenderBackend(std::unique_ptr<State> state) : s_(std::move(st
 GlRenderBackend::~GlRenderBackend() {
     glDeleteProgram(s_->meshProgram);
     glDeleteProgram(s_->screenProgram);
+    glDeleteProgram(s_->upscaleProgram);
     glDeleteTextures(1, &s_->white);
     glDeleteBuffers(1, &s_->instanceVbo);
     glDeleteVertexArrays(1, &s_->screenVao);
@@ -539,11 +591,8 @@ void GlRenderBackend::DrawMeshes(const MeshDraw* items, size_t count) {
         in.color[0] = d.color.r, in.color[1] = d.color.g, in.color[2] = d.color.b,
         in.color[3] = d.color.a;
     }
-    // Fresh storage every frame, so the driver never waits for last
-    // frame's draws to finish reading the old one.
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(Instance)), s.instances.data(),
-                 GL_STREAM_DRAW);
+    Upload(GL_ARRAY_BUFFER, s.instances.data(), count * sizeof(Instance), s.instanceBytes);
     s.UseProgram(s.meshProgram);
     for (size_t first = 0, end = 0; first < count; first = end) {
         const MeshDraw& d = items[first];
@@ -557,16 +606,14 @@ void GlRenderBackend::DrawMeshes(const MeshDraw* items, size_t count) {
         s.DepthWrite(!d.transparent);
         s.BindTexture(texture);
         s.BindVao(gm->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+        // A mesh's vertex array keeps where its instances were: in steady
+        // play its batch starts at the same place every frame, and nothing
+        // need be said again.
         const size_t base = first * sizeof(Instance);
-        const GLsizei stride = sizeof(Instance);
-        for (GLuint c = 0; c < 4; ++c)
-            FloatAttribute(kFirstInstanceAttribute + c, 4, stride,
-                           base + offsetof(Instance, mvp) + c * 4 * sizeof(float));
-        for (GLuint c = 0; c < 3; ++c)
-            FloatAttribute(kFirstInstanceAttribute + 4 + c, 3, stride,
-                           base + offsetof(Instance, normal) + c * 4 * sizeof(float));
-        FloatAttribute(kFirstInstanceAttribute + 7, 4, stride, base + offsetof(Instance, color));
+        if (gm->instanceBase != base) {
+            gm->instanceBase = base;
+            PointInstances(s.instanceVbo, base);
+        }
         glUniform1f(s.uLit, d.lit ? 1.0f : 0.0f);
         const GLsizei n = GLsizei(end - first);
         glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, n);
@@ -585,20 +632,34 @@ void GlRenderBackend::DrawScreen(const DrawList2D& list) {
     s.Toggle(s.cull, false, GL_CULL_FACE);
     s.Toggle(s.blend, true, GL_BLEND);
     s.DepthWrite(false);
+    // Commands whose indices run past the list draw nothing; indices past
+    // the vertices would read outside the buffer.
+    const size_t indexCount = list.indices.size(), vertexCount = list.vertices.size();
+    s.screenVertices.assign(list.vertices.begin(), list.vertices.end());
+    for (const DrawCommand2D& c : list.commands) {
+        if (c.texture || size_t(c.firstIndex) + c.indexCount > indexCount) continue;
+        for (uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i)
+            if (list.indices[i] < vertexCount)
+                s.screenVertices[list.indices[i]].uv = {kPlainColourUv, kPlainColourUv};
+    }
     s.BindVao(s.screenVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.screenVbo);
-    Upload(GL_ARRAY_BUFFER, list.vertices.data(), list.vertices.size() * sizeof(Vertex2D),
+    Upload(GL_ARRAY_BUFFER, s.screenVertices.data(), vertexCount * sizeof(Vertex2D),
            s.screenVboBytes);
-    Upload(GL_ELEMENT_ARRAY_BUFFER, list.indices.data(), list.indices.size() * sizeof(uint32_t),
+    Upload(GL_ELEMENT_ARRAY_BUFFER, list.indices.data(), indexCount * sizeof(uint32_t),
            s.screenIboBytes);
-    for (const DrawCommand2D& c : list.commands) {
-        if (c.indexCount == 0 || size_t(c.firstIndex) + c.indexCount > list.indices.size())
-            continue;
-        s.BindTexture(s.TextureOf(c.texture));
-        glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(size_t(c.firstIndex) * sizeof(uint32_t)));
+    const Texture* texture = nullptr;
+    for (size_t first = 0, end = 0; first < list.commands.size(); first = end) {
+        end = list.BatchEnd(first, texture);
+        const uint32_t from = list.commands[first].firstIndex;
+        const DrawCommand2D& last = list.commands[end - 1];
+        const size_t to = size_t(last.firstIndex) + last.indexCount;
+        if (to <= from || to > indexCount) continue;
+        s.BindTexture(s.TextureOf(texture));
+        glDrawElements(GL_TRIANGLES, GLsizei(to - from), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(size_t(from) * sizeof(uint32_t)));
         ++s.stats.drawCalls;
-        s.stats.trianglesDrawn += int(c.indexCount / 3);
+        s.stats.trianglesDrawn += int((to - from) / 3);
     }
 }
 

@@ -28,7 +28,9 @@ void NullRenderBackend::DrawMeshes(const MeshDraw* items, size_t count) {
 
 void NullRenderBackend::DrawScreen(const DrawList2D& list) {
     screenCommands += int(list.commands.size());
-    stats_.drawCalls += int(list.commands.size());
+    const Texture* texture = nullptr;
+    for (size_t first = 0; first < list.commands.size(); first = list.BatchEnd(first, texture))
+        ++stats_.drawCalls;
 }
 
 }  // namespace zapper

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/World.h"
+#include "platform/render/DrawList2D.h"
+
 namespace zapper {
 
 namespace {
@@ -56,6 +59,14 @@ class PpmReader {
     size_t at_ = 2;  // past the magic
 };
 }  // namespace
+
+bool PixelsWanted() {
+    // Looked up, never added: a maker may run while the frame walks the
+    // world's modules.
+    const World* world = World::CurrentOrNull();
+    const DrawList2D* list = world ? world->GetModule<DrawList2D>() : nullptr;
+    return !list || list->wanted;
+}
 
 std::shared_ptr<Texture> Texture::Create(std::string name, int width, int height, Color fill) {
     auto t = std::make_shared<Texture>();

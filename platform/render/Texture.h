@@ -40,6 +40,12 @@ struct Texture {
 
 using TextureRef = std::shared_ptr<Texture>;
 
+// False while the current world is one nobody draws (its screen draw list is
+// not wanted, DrawList2D.h). Makers of painted textures then make a texture
+// of that name and no pixels: nothing of the game reads pixels, so the run
+// plays the same, and its start skips the painting.
+bool PixelsWanted();
+
 // Parses a PPM file's bytes; throws ContentError naming `path` when broken.
 TextureRef ParsePpm(const std::string& bytes, const std::string& path);
 

@@ -58,6 +58,10 @@ void SetDataDirectory(std::filesystem::path folder, DiskSync sync) {
     Override() = std::move(folder);
 }
 
+std::filesystem::path ChosenDataDirectory() {
+    return ChooseFolder();
+}
+
 DiskSync DataDirectorySync() {
     return g_sync.load();
 }

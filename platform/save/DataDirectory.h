@@ -28,6 +28,10 @@ DiskSync DataDirectorySync();
 // somewhere else. A folder removed while the game runs is not made again.
 std::filesystem::path DataDirectory();
 
+// The folder DataDirectory() would give, without creating it (the tools
+// that only read the folder must not make one).
+std::filesystem::path ChosenDataDirectory();
+
 // DataDirectory() / name, kept between calls while the choice of folder
 // stays the same: the timed save asks during play, which must not allocate.
 // The reference lasts until the next call. `name` is a literal, a plain file

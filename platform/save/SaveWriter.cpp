@@ -51,7 +51,7 @@ SaveWriter* SaveWriter::OfCurrentWorldIfAny() {
     return world ? world->GetModule<SaveWriter>() : nullptr;
 }
 
-void SaveWriter::Submit(std::filesystem::path path, std::vector<std::uint8_t> bytes,
+void SaveWriter::Submit(const std::filesystem::path& path, std::vector<std::uint8_t> bytes,
                         DiskSync sync) {
     SubmitSwap(path, bytes, sync);
 }

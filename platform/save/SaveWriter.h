@@ -75,7 +75,7 @@ class SaveWriter : public EngineModule {
     // Queues `bytes` as the new contents of `path` and returns at once.
     // `sync` goes to ReplaceWholeFile (the write function of a test ignores
     // it); the latest bytes' choice wins, like the bytes themselves.
-    void Submit(std::filesystem::path path, std::vector<std::uint8_t> bytes,
+    void Submit(const std::filesystem::path& path, std::vector<std::uint8_t> bytes,
                 DiskSync sync = DiskSync::On);
     // The same without a copy: takes `bytes` by swapping, and leaves in it a
     // spare buffer of the writer's (contents unspecified) for the caller's

@@ -68,6 +68,7 @@ void AdModule::EndFrame(World& world) {
     SimulatedAdNetwork* sim = Simulated();
     if (!sim) return;
     DrawList2D& list = DrawList2D::Of(world);
+    if (!list.wanted) return;
     const int w = Screen::width(), h = Screen::height();
     const AdPlaceholderLayout l = AdPlaceholderLayoutFor(w, h);
     const float unit = float(std::min(w, h)) / 1080.0f;

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Threading.h"
 #include "platform/save/DataDirectory.h"
+#include "platform/services/AnalyticsWriter.h"
 #include "platform/services/Attribution.h"
 
 namespace zapper {
@@ -54,8 +55,7 @@ struct Checks {
 };
 
 struct Client {
-    std::unique_ptr<AnalyticsStore> store;
-    bool openFailed = false;
+    std::unique_ptr<AnalyticsWriter> writer;  // the default backend, made on first use
     std::optional<AnalyticsApp> app;
     double sessionTimeout = 0;
     std::function<int()> level;
@@ -72,18 +72,18 @@ Client& K() {
     return client;
 }
 
-AnalyticsStore* Store() {
+// Where events go: the installed service, else the default store in the
+// data folder of the moment (made on first use when `make` is set).
+AnalyticsService* Backend(bool make) {
+    if (AnalyticsService* installed = InstalledService()) return installed;
     Client& k = K();
-    if (k.store || k.openFailed) return k.store.get();
-    std::filesystem::path file = StoreFileIn(DataDirectory());
-    std::string error;
-    k.store = AnalyticsStore::Open(file, &error, DataDirectorySync());
-    if (!k.store) {
-        k.openFailed = true;
-        Log::Error("Analytics: cannot open the event store " + file.string() + " (" + error +
-                   "); events are not kept");
+    if (!k.writer && make) {
+        AnalyticsWriterOptions options;
+        options.sync = DataDirectorySync();
+        k.writer = std::make_unique<AnalyticsWriter>(StoreFileIn(DataDirectory()), options);
+        k.writer->SetAfterWrite(k.afterWrite);
     }
-    return k.store.get();
+    return k.writer.get();
 }
 
 double Now() {
@@ -132,6 +132,7 @@ void WaitForChecks() {
 }
 
 void DeliverCompletions() {
+    if (AnalyticsService* backend = Backend(false)) backend->Pump();
     std::vector<Completed> done;
     {
         std::lock_guard lock(C().mutex);
@@ -171,21 +172,18 @@ void LogEvent(const std::string& name, const std::string& parameterName, double 
 
 void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
     Log::Info("Analytics event: " + name);
-    AnalyticsStore* store = Store();
-    if (!store) return;
     AnalyticsEvent e;
     e.name = name;
     e.parameters = parameters;
     e.level = K().level ? K().level() : 0;
     e.time = Now();
     e.installId = Attribution::GetAttributionId();
-    std::string error;
-    if (!store->Append(e, &error)) {
-        Log::Error("Analytics: event \"" + name + "\" not kept in " + store->file().string() +
-                   " (" + error + ")");
-        return;
-    }
-    if (K().afterWrite) K().afterWrite();
+    Backend(true)->Record(std::move(e));
+}
+
+bool Flush() {
+    AnalyticsService* backend = Backend(false);
+    return !backend || backend->Flush();
 }
 
 void SetLevelSource(std::function<int()> source) {
@@ -194,6 +192,7 @@ void SetLevelSource(std::function<int()> source) {
 
 void SetAfterWrite(std::function<void()> hook) {
     K().afterWrite = std::move(hook);
+    if (K().writer) K().writer->SetAfterWrite(K().afterWrite);
 }
 
 void Close() {
@@ -203,8 +202,9 @@ void Close() {
         C().completed.clear();
     }
     Client& k = K();
-    k.store.reset();
-    k.openFailed = false;
+    if (AnalyticsService* installed = InstalledService()) installed->Flush();
+    if (k.writer) k.writer->Stop();
+    k.writer.reset();
     k.app.reset();
     k.sessionTimeout = 0;
 }

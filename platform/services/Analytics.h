@@ -1,24 +1,26 @@
 #pragma once
-// The analytics client as the game sees it, over the local event store
-// (AnalyticsStore.h) in the data folder ("analytics.db").
+// The analytics client as the game sees it, over the process's analytics
+// service (AnalyticsService.h): by default the local event store in the
+// data folder ("analytics.db"), written off the frame (AnalyticsWriter.h).
 //
-// - Events go to the store at once, from the main thread, each with its
-//   name, its ordered parameters, the game's level number (through the level
-//   source the executable installs), the time and the install identifier.
-//   Each event also writes one information line "Analytics event: NAME".
-//   The store opens on first use; when it cannot, the problem is logged once
-//   and events are dropped, and play goes on.
+// - Each event is stamped here, on the main thread, with its name, its
+//   ordered parameters, the game's level number (through the level source
+//   the executable installs), the time and the install identifier, and
+//   handed to the service, which never makes the frame wait. Each event
+//   also writes one information line "Analytics event: NAME". When the
+//   store cannot be opened, the problem is logged once and events are
+//   dropped, and play goes on.
 // - The dependency check runs once per request on a worker thread (inline in
 //   a build without threads), which touches nothing but its own database
 //   connection; its status is handed to the main thread and the request's
 //   handler runs there, at the start of a later frame (DeliverCompletions,
-//   called by the ad module each frame).
+//   called by the ad module each frame, which also pumps the service).
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/services/AnalyticsStore.h"
+#include "platform/services/AnalyticsService.h"
 
 namespace zapper {
 
@@ -62,12 +64,16 @@ void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& pa
 
 // The game's level number for each event (0 when none is installed).
 void SetLevelSource(std::function<int()> source);
-// Called after each event the store has kept (the browser build copies the
-// data folder to IndexedDB then).
+// Called on the main thread after writes of the default store that kept
+// events (the browser build copies the data folder to IndexedDB then).
 void SetAfterWrite(std::function<void()> hook);
 
-// Closes the store and forgets the app handle and the session timeout; the
-// next event opens the store in the data folder of that moment.
+// Writes every event logged so far and waits for it; false when some could
+// not be written yet (another process holds the store's lock).
+bool Flush();
+// Writes what waits and closes the default store (an installed service is
+// flushed and stays), and forgets the app handle and the session timeout;
+// the next event opens the store in the data folder of that moment.
 void Close();
 // The store's file in a data folder.
 std::filesystem::path StoreFileIn(const std::filesystem::path& dataFolder);

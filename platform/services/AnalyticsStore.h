@@ -1,11 +1,18 @@
 #pragma once
 // The local analytics event store: one SQLite database file, in WAL mode,
-// written only through prepared statements. Each event is one transaction
-// (its row and its parameter rows), so an event is either whole or absent
-// after a crash of the app; committed events survive a kill at any moment.
+// written only through prepared statements. Each Append is one transaction
+// (the events' rows and their parameter rows), so a batch is either whole
+// or absent after a crash of the app; committed events survive a kill at
+// any moment.
+//
+// The schema's version is the file's user_version; opening a store of an
+// earlier version brings it up to date in place, and a store of a later
+// version is refused and left alone. docs/services.md lists the tables.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -33,18 +40,28 @@ struct AnalyticsEvent {
 
 class AnalyticsStore {
   public:
+    // The schema version this game writes.
+    static int SchemaVersion();
     // Opens (creating when missing) the database at `file`. Null, with the
-    // reason in `error`, when it cannot. DiskSync::Off is for a store thrown
-    // away after the run: SQLite then never syncs it.
+    // reason in `error`, when it cannot; `busy` is set when the reason is
+    // a lock another connection holds (worth trying again later).
+    // DiskSync::Off is for a store thrown away after the run: SQLite then
+    // never syncs it.
     static std::unique_ptr<AnalyticsStore> Open(const std::filesystem::path& file,
-                                                std::string* error, DiskSync sync = DiskSync::On);
+                                                std::string* error, DiskSync sync = DiskSync::On,
+                                                bool* busy = nullptr);
     ~AnalyticsStore();
     AnalyticsStore(const AnalyticsStore&) = delete;
     AnalyticsStore& operator=(const AnalyticsStore&) = delete;
 
-    // Writes one event (its id is ignored); false, with the reason, on failure.
+    // Writes the events in one transaction (their ids are ignored); false,
+    // with the reason, when none could be written.
+    bool Append(std::span<const AnalyticsEvent> events, std::string* error);
     bool Append(const AnalyticsEvent& event, std::string* error);
-    // Every event, oldest first.
+    // How long a write waits for another connection's lock (2 s at open).
+    void SetBusyTimeout(std::chrono::milliseconds timeout);
+    // Appends every event, oldest first, to `out`; false, with the reason and
+    // `out` as it was, when the store cannot be read to its end.
     bool ReadAll(std::vector<AnalyticsEvent>& out, std::string* error) const;
     const std::filesystem::path& file() const { return file_; }
 

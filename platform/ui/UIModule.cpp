@@ -177,6 +177,8 @@ void UIModule::Taps(World& world) {
 }
 
 void UIModule::EndFrame(World& world) {
+    // Taps and hit tests lay the canvas out for themselves.
+    if (!DrawList2D::Of(world).wanted) return;
     Layout();
     Draw(world);
 }

@@ -14,7 +14,8 @@
 //   outside it) leaves it as it is, so the selection is the last element
 //   pressed on the interface.
 // - Headless the draw list fills the same way, so tests read what would be
-//   drawn. Steady frames allocate nothing.
+//   drawn, unless the world's list is not wanted (DrawList2D.h). Steady
+//   frames allocate nothing.
 //
 // Add the module when the world is set up, before the renderer's module
 // (AddUIModule); a canvas enabled in a world without one adds it.

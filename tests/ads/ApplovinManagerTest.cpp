@@ -207,6 +207,7 @@ TEST_F(ApplovinTest, EveryRevenueReportBecomesAnAdImpressionWithSixParametersInO
     max->ShowInterstitialDelay(0);
     Run(3);
     std::vector<AnalyticsEvent> events;
+    ASSERT_TRUE(Analytics::Flush());
     auto store = AnalyticsStore::Open(Analytics::StoreFileIn(data.path()), nullptr);
     ASSERT_TRUE(store);
     ASSERT_TRUE(store->ReadAll(events, nullptr));

@@ -167,6 +167,39 @@ TEST(AnalyticsCommand, ABadCommandLineSaysWhatIsWrongAndExitsWithTwo) {
     SetDataDirectory({});
 }
 
+// The command only reads: a mistyped folder is refused and not made, and
+// "-" is standard output, not a file named "-".
+TEST(AnalyticsCommand, AMissingFolderIsRefusedAndADashExportsToStandardOutput) {
+    TempFolder data;
+    {
+        auto store = AnalyticsStore::Open(Analytics::StoreFileIn(data.path()), nullptr);
+        ASSERT_TRUE(store);
+        AnalyticsEvent e;
+        e.name = "win_level_4";
+        e.parameters = {{"stars", 3.0}};
+        ASSERT_TRUE(store->Append(e, nullptr));
+    }
+    const auto typo = data.path() / "TYPO";
+    EXPECT_EQ(RunAnalyticsCommand({"--data-dir", typo.string(), "summary"}), 4);
+    EXPECT_EQ(RunAnalyticsCommand({"--data-dir", typo.string(), "export", "-"}), 4);
+    EXPECT_FALSE(std::filesystem::exists(typo));
+
+    const auto printed = data.path() / "stdout.txt";
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(data.path());
+    {
+        CapturedStdout capture(printed);
+        EXPECT_EQ(RunAnalyticsCommand({"--data-dir", data.path().string(), "export", "-"}), 0);
+    }
+    std::filesystem::current_path(cwd);
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "-"));
+    const std::string csv = ReadFile(printed);
+    EXPECT_EQ(csv.rfind("id,time,level,install_id,name,parameters\r\n", 0), 0u) << csv;
+    EXPECT_NE(csv.find(",win_level_4,stars=3\r\n"), std::string::npos) << csv;
+    EXPECT_EQ(csv.find("events written"), std::string::npos);  // that line is not CSV
+    SetDataDirectory({});
+}
+
 }  // namespace
 }  // namespace zapper::testing
 

@@ -149,6 +149,7 @@ TEST_F(FirebaseTest, AnAvailableCheckKeepsTheAppAndSetsTheSessionTimeoutOnTheMai
     first.LogEvent("score", "points", 2.5f);
     EXPECT_EQ(log.Count(LogLevel::Info, "-------------score---points"), 1);
     std::vector<AnalyticsEvent> events;
+    ASSERT_TRUE(Analytics::Flush());
     auto store = AnalyticsStore::Open(Analytics::StoreFileIn(data.path()), nullptr);
     ASSERT_TRUE(store && store->ReadAll(events, nullptr));
     ASSERT_EQ(events.size(), 1u);

@@ -38,6 +38,8 @@ env ZAPPER_DATA_DIR="$data/player-saves" "${nodisplay[@]}" "$zapper" --screensho
 check screenshot-keeps-player-save 0 "Level 7" -- "$zapper" save show "$data/player-saves/level"
 # A window that plays past the level's auto-save (every 5 s) and ends
 # leaves the level save behind, written as the game writes it.
-check window-saves 0 "" -- env SDL_VIDEODRIVER=offscreen "$zapper" --frames 330 --data-dir "$data/play"
+# The offscreen driver plays it, with a warning that nothing will be shown.
+check window-saves 0 "SDL_VIDEODRIVER=offscreen draws the window off screen; nothing will be shown" -- \
+    env SDL_VIDEODRIVER=offscreen "$zapper" --frames 330 --data-dir "$data/play"
 [ -s "$data/play/level" ] || fail window-saves "no level save in $data/play"
 exit $failures

@@ -157,6 +157,40 @@ TEST(BotTest, TheSameLevelAndSeedGiveTheSameWorldAfterTheSameFrames) {
     EXPECT_NE(a.stateHash, other.stateHash);
 }
 
+// A run that nobody draws skips the interface's draw list; the world must
+// come out the same as a run that fills it, through the panels too.
+TEST(BotTest, ARunWithoutTheDrawListPlaysAsOneThatFillsIt) {
+    struct Case {
+        int level;
+        bool goOn;
+        int frames;
+    };
+    for (const Case& c : {Case{100, false, 900}, Case{1, true, 1500}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        uint64_t hashes[2] = {};
+        for (bool drawList : {false, true}) {
+            testing::TempFolder data;
+            RunSetup setup;
+            setup.level = c.level;
+            setup.seed = 5;
+            setup.dataDir = data.path();
+            setup.goOn = c.goOn;
+            setup.stopAfterFrames = c.frames;
+            setup.drawList = drawList;
+            const RunResult r = PlayLevel(setup);
+            SetDataDirectory({});
+            Content::SetSceneSource({});
+            ASSERT_TRUE(r.loaded) << r.cause;
+            if (c.goOn) {
+                EXPECT_GE(r.panelTaps, 1);
+            }
+            hashes[drawList] = r.stateHash;
+        }
+        EXPECT_NE(hashes[0], 0u);
+        EXPECT_EQ(hashes[0], hashes[1]);
+    }
+}
+
 // The powers a policy picks from, over many draws.
 std::set<Power> Drawn(TypeEnemy kind, Target target, bool boss, const ButtonState (&b)[kPowerCount],
                       const int (&weights)[kPowerCount], int* counts = nullptr) {

@@ -43,7 +43,7 @@ Json ShopScene() {
 class ShoppingSystemTest : public FlowTest {
   protected:
     ~ShoppingSystemTest() override { ShoppingSystem::intance = nullptr; }
-    void Start(const std::vector<Skin>& skins, Skin worn = {"Skin_00", true, 0}) {
+    void Start(const std::vector<Skin>& skins, const Skin& worn = {"Skin_00", true, 0}) {
         SystemControll::SavePlayer(PlayerData(std::vector<PowerButton>{}, skins, worn));
         world.content().AddScene("Level 1", ShopScene());
         StartIn("Level 1");

@@ -18,7 +18,15 @@
 #endif
 
 #if defined(ZAPPER_COUNT_BY_SANITIZER_HOOKS)
+#if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
+#else
+// gcc ships the sanitizer runtimes without their headers; this is the
+// runtime's C entry point, as clang's header declares it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             size_t),
+                                                         void (*free_hook)(const volatile void*));
+#endif
 #endif
 
 namespace {

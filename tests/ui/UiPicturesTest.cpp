@@ -1,9 +1,11 @@
 // The pictures are painted once per process and copied into each world; the
-// copies must match a fresh painting and stay each world's own.
+// copies must match a fresh painting and stay each world's own. A world
+// nobody draws gets them unpainted.
 #include <gtest/gtest.h>
 
 #include "platform/core/World.h"
 #include "platform/render/Assets.h"
+#include "platform/render/DrawList2D.h"
 #include "platform/render/Texture.h"
 #include "ui/UiPictures.h"
 
@@ -31,6 +33,20 @@ TEST(UiPictures, EachWorldGetsItsOwnCopyOfThePaintedPicture) {
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(again->name, name);
         EXPECT_TRUE(again->pixels == painted);
+    }
+}
+
+// A world nobody draws gets the pictures by name and without pixels: its
+// start paints nothing.
+TEST(UiPictures, AWorldNobodyDrawsGetsThemUnpainted) {
+    for (bool drawn : {false, true}) {
+        World world;
+        DrawList2D::Of(world).wanted = drawn;
+        TextureRef t = Assets::Of(world).Find<Texture>(UiPictures::kPanel);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->name, UiPictures::kPanel);
+        EXPECT_EQ(t->pixels.empty(), !drawn);
+        EXPECT_EQ(t->width, drawn ? 256 : 0);
     }
 }
 

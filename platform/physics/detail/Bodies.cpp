@@ -8,6 +8,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/detail/Backend.h"
+#include "platform/physics/detail/BulletBlocks.h"
 
 namespace zapper::physics_detail {
 
@@ -72,7 +73,15 @@ Backend* CurrentBackend() {
 
 Backend::Backend() {
     for (uint32_t& row : layerMatrix_) row = 0xffffffffu;
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    UseBulletBlockPool();
+    // Bullet's default pools hold 4,096 contact manifolds and as many
+    // collision algorithms, about 4 MB written through when the world is
+    // made: a tenth of a level's start. A room needs a few dozen; past the
+    // pool's size Bullet takes blocks from the block pool instead.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -24,7 +24,7 @@ struct CommandRun {
     std::string out, err;
 };
 
-CommandRun Save(std::vector<std::string> args, const std::string& input = "") {
+CommandRun Save(const std::vector<std::string>& args, const std::string& input = "") {
     std::istringstream in(input);
     std::ostringstream out, err;
     int status = RunSaveCommand(args, in, out, err);

@@ -178,6 +178,29 @@ TEST(RendererScreenList, IsDrawnAfterTheMeshesAndNoCameraMeansBlack) {
     EXPECT_EQ(null->frame.clearColor, Color::black());
 }
 
+TEST(DrawList2D, PlainColourJoinsTheBatchOfTheTextureBesideIt) {
+    auto a = Texture::Create("A", 1, 1), b = Texture::Create("B", 1, 1);
+    DrawList2D list;
+    // Labels on buttons, then a picture: plain, A, plain, A | B, plain | A.
+    const Texture* const order[] = {nullptr, a.get(), nullptr, a.get(), b.get(), nullptr, a.get()};
+    for (const Texture* t : order) list.AddQuad(t, {0, 0}, {1, 1}, {0, 0}, {1, 1}, Color::white());
+    ASSERT_EQ(list.commands.size(), 7u);
+    const Texture* texture = nullptr;
+    EXPECT_EQ(list.BatchEnd(0, texture), 4u);
+    EXPECT_EQ(texture, a.get());
+    EXPECT_EQ(list.BatchEnd(4, texture), 6u);
+    EXPECT_EQ(texture, b.get());
+    EXPECT_EQ(list.BatchEnd(6, texture), 7u);
+    // A command whose indices run past the list stops the batch before it.
+    list.commands[5].indexCount = 600;
+    EXPECT_EQ(list.BatchEnd(4, texture), 5u);
+
+    DrawList2D plain;
+    plain.AddQuad(nullptr, {0, 0}, {1, 1}, {0, 0}, {1, 1}, Color::white());
+    EXPECT_EQ(plain.BatchEnd(0, texture), 1u);
+    EXPECT_EQ(texture, nullptr);
+}
+
 TEST(SkinnedMeshRenderer, IsAMeshRendererWithTheFlagAndLoadsByItsName) {
     World world;
     AddMediaModules(world);

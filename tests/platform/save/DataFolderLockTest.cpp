@@ -17,6 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DataFolderLock, ASecondTakerIsRefusedUntilTheFirstLetsGo) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "emscripten's flock() always succeeds: a page has one game per file system";
+#endif
     TempFolder dir;
     std::string error;
     std::optional<DataFolderLock> first = DataFolderLock::Take(dir.path(), error);

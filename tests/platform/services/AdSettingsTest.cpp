@@ -98,6 +98,9 @@ TEST(AdSettings, AMalformedValueNamesItsSettingAndFileAndTurnsTheAdsOff) {
 // What is not a settings file is refused unread: a named pipe would hang the
 // start, a huge file would be read whole.
 TEST(AdSettings, ANamedPipeOrAnOversizedFileIsRefusedUnread) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "emscripten's file system makes a plain file of a named pipe";
+#endif
     TempFolder dir;
     const auto pipe = dir.path() / "settings.json";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);

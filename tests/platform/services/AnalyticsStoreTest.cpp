@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,6 +134,99 @@ TEST(AnalyticsStore, ConnectionsOpeningAFreshStoreTogetherAllSucceed) {
     }
 }
 
+// A store as the game wrote it before the schema had a version: the same
+// two tables, user_version 0.
+void WriteUnversionedStore(const std::filesystem::path& file, int userVersion) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string sql =
+        "CREATE TABLE events(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL,"
+        " level INTEGER NOT NULL, time REAL NOT NULL, install_id TEXT NOT NULL);"
+        "CREATE TABLE event_parameters(event_id INTEGER NOT NULL REFERENCES events(id),"
+        " position INTEGER NOT NULL, name TEXT NOT NULL, text_value TEXT, number_value REAL,"
+        " PRIMARY KEY(event_id, position));"
+        "INSERT INTO events(name, level, time, install_id) VALUES('win_level_3', 3, 1700000000,"
+        " 'ab');"
+        "INSERT INTO event_parameters VALUES(1, 0, 'stars', NULL, 2);"
+        "PRAGMA user_version=" +
+        std::to_string(userVersion) + ";";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+int UserVersionOf(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* s = nullptr;
+    int version = -1;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+        version = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return version;
+}
+
+TEST(AnalyticsStore, AStoreOfThePreviousVersionIsBroughtUpToDateWithItsEvents) {
+    TempFolder dir;
+    const auto file = dir.path() / "analytics.db";
+    WriteUnversionedStore(file, 0);
+    {
+        std::string error;
+        auto store = AnalyticsStore::Open(file, &error);
+        ASSERT_TRUE(store) << error;
+        EXPECT_TRUE(store->Append(Event("new", 4), &error)) << error;
+    }
+    EXPECT_EQ(UserVersionOf(file), AnalyticsStore::SchemaVersion());
+    std::vector<AnalyticsEvent> events = ReadAll(file);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].name, "win_level_3");
+    ASSERT_EQ(events[0].parameters.size(), 1u);
+    EXPECT_EQ(std::get<double>(events[0].parameters[0].value), 2.0);
+    EXPECT_EQ(events[1].name, "new");
+    EXPECT_EQ(CheckAnalyticsStore(file), "");
+}
+
+TEST(AnalyticsStore, AStoreOfALaterVersionIsRefusedAndLeftAsItIs) {
+    TempFolder dir;
+    const auto file = dir.path() / "analytics.db";
+    WriteUnversionedStore(file, 99);
+    std::string error;
+    EXPECT_EQ(AnalyticsStore::Open(file, &error), nullptr);
+    EXPECT_NE(error.find("later version of the game (schema version 99"), std::string::npos)
+        << error;
+    EXPECT_NE(CheckAnalyticsStore(file), "");
+    EXPECT_EQ(UserVersionOf(file), 99);
+}
+
+TEST(AnalyticsStore, ADamagedStoreIsAReadErrorNotAnEmptyOne) {
+    TempFolder dir;
+    const auto file = dir.path() / "analytics.db";
+    {
+        auto store = AnalyticsStore::Open(file, nullptr);
+        ASSERT_TRUE(store);
+        std::vector<AnalyticsEvent> many;
+        for (int i = 0; i < 2000; ++i) many.push_back(Event("e", i));
+        ASSERT_TRUE(store->Append(many, nullptr));
+    }
+    // Every page but the first (the header and the schema) becomes noise.
+    const auto size = std::filesystem::file_size(file);
+    ASSERT_GT(size, 16384u);
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096);
+        std::string noise(size - 4096, '\x5a');
+        f.write(noise.data(), std::streamsize(noise.size()));
+    }
+    std::string error;
+    auto store = AnalyticsStore::Open(file, &error);
+    ASSERT_TRUE(store) << error;
+    std::vector<AnalyticsEvent> out(1);  // what the caller had stays
+    EXPECT_FALSE(store->ReadAll(out, &error));
+    EXPECT_NE(error.find("cannot read the events"), std::string::npos) << error;
+    EXPECT_EQ(out.size(), 1u);
+}
+
 TEST(AnalyticsClient, EventsCarryTheLevelTheTimeAndTheInstallIdentifier) {
     TempFolder dir;
     SetDataDirectory(dir.path());
@@ -165,6 +259,9 @@ TEST(AnalyticsClient, AStoreThatCannotOpenIsReportedOnceAndPlayGoesOn) {
     CapturingLogSink log;
     Analytics::LogEvent("a");
     Analytics::LogEvent("b");
+    EXPECT_FALSE(Analytics::Flush());
+    Analytics::LogEvent("c");
+    EXPECT_TRUE(Analytics::Flush());  // nothing waits: events are dropped
     EXPECT_EQ(log.Count(LogLevel::Error, "analytics.db"), 1);
     Analytics::Close();
     Attribution::Reset();
