@@ -16,6 +16,7 @@
 #include "platform/core/World.h"
 #include "platform/render/RenderScale.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/save/SaveWriter.h"
 #include "platform/services/Analytics.h"
 
@@ -152,6 +153,12 @@ EMSCRIPTEN_KEEPALIVE void zapper_run_frames(int frames) {
 }
 EMSCRIPTEN_KEEPALIVE int zapper_frames() {
     return zapper::g_browser.game ? zapper::g_browser.game->frames() : -1;
+}
+// The page's safe-area insets (CSS env(safe-area-inset-*) times
+// devicePixelRatio), in canvas pixels: left, top, right, bottom. The page
+// calls it at start and whenever the viewport changes.
+EMSCRIPTEN_KEEPALIVE void zapper_set_safe_area(int left, int top, int right, int bottom) {
+    zapper::Screen::SetSafeAreaInsets({left, top, right, bottom});
 }
 // 1 while an object of that name is active in the running scene (the
 // browser test asks for the internet-required panel, "Internet").

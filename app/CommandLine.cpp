@@ -25,6 +25,8 @@ const char* PlayOptionsText() {
            "  --size WxH           window, picture or headless screen size in pixels\n"
            "                       (default 540x960)\n"
            "  --fullscreen         fill the screen (window only)\n"
+           "  --safe-area L,T,R,B  pixels a notch or home bar covers along the left, top,\n"
+           "                       right and bottom edges, kept clear of controls\n"
            "  --render-scale S     draw the 3D scene at S of the screen's width and height,\n"
            "                       0.25 to 1 (default: chosen from frame times in a window,\n"
            "                       1 in a screenshot); the interface is always full size\n"
@@ -124,6 +126,23 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     height = h;
     return true;
 }
+// "0,141,0,102": four whole pixels from 0 to 16384.
+bool ParseInsets(const std::string& text, Options& o) {
+    int values[4] = {};
+    size_t from = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = text.find(',', from);
+        if ((i < 3) != (comma != std::string::npos)) return false;
+        const std::string part = text.substr(from, i < 3 ? comma - from : std::string::npos);
+        if (!ParseNumber(part, values[i]) || values[i] < 0 || values[i] > 16384) return false;
+        from = comma + 1;
+    }
+    o.safeLeft = values[0];
+    o.safeTop = values[1];
+    o.safeRight = values[2];
+    o.safeBottom = values[3];
+    return true;
+}
 }  // namespace
 
 std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string>& args) {
@@ -172,6 +191,12 @@ std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string
             if (!value(v) || !ParseSize(v, o.width, o.height))
                 return UsageError{"--size needs WIDTHxHEIGHT in pixels (such as 540x960), got '" +
                                   v + "'"};
+        } else if (a == "--safe-area") {
+            if (!value(v) || !ParseInsets(v, o))
+                return UsageError{
+                    "--safe-area needs LEFT,TOP,RIGHT,BOTTOM in whole pixels from 0 "
+                    "to 16384 (such as 0,141,0,102), got '" +
+                    v + "'"};
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--render-scale") {

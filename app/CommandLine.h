@@ -29,6 +29,9 @@ struct Options {
     int width = 540;  // pixels, portrait by default
     int height = 960;
     bool fullscreen = false;
+    // Pixels along the screen's left, top, right and bottom edges that a
+    // notch or a home bar covers (--safe-area), kept clear of controls.
+    int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
     // The 3D scene's share of the screen, 0.25..1; unset: chosen from frame
     // times in a window, full in screenshots.
     std::optional<float> renderScale;

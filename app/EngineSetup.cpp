@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/input/PhysicsAndInputModules.h"
 #include "platform/modules/MediaModules.h"
+#include "platform/render/Screen.h"
 #include "platform/save/DataDirectory.h"
 #include "platform/services/AdModule.h"
 #include "platform/services/AdSettings.h"
@@ -69,6 +70,8 @@ bool ConfigureEngine(World& world, const Options& options) {
     // After the interface: the ad service is pumped once the frame's input is
     // in, and the ad placeholder draws over the canvas.
     AddAdModule(world);
+    Screen::SetSafeAreaInsets(
+        {options.safeLeft, options.safeTop, options.safeRight, options.safeBottom});
     return true;
 }
 

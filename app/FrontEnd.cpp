@@ -87,7 +87,8 @@ FrontEnd::~FrontEnd() {
 void FrontEnd::SyncScreenSize() {
     window_->WindowSize(view_.windowWidth, view_.windowHeight);
     window_->DrawableSize(view_.drawableWidth, view_.drawableHeight);
-    Screen::SetResolution(view_.drawableWidth, view_.drawableHeight);
+    Screen::SetSurface(view_.drawableWidth, view_.drawableHeight);
+    view_.playAreaLeft = Screen::playAreaLeft();
 }
 
 void FrontEnd::ChooseRenderScale(const Options& options, Mode mode) {

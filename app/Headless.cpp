@@ -42,7 +42,7 @@ int RunHeadless(const Options& options) {
     }
     // The screen a scripted finger touches; the world plays the same at
     // any size.
-    Screen::SetResolution(options.width, options.height);
+    Screen::SetSurface(options.width, options.height);
     TouchScript touches(options.touches);
     for (int i = 0; i < options.frames; ++i) {
         touches.QueueDue(i, world);

@@ -23,11 +23,11 @@ int ButtonOf(uint8_t sdlButton) {
 Vector2 FromWindowPoint(int x, int y, const SdlInputView& v) {
     float sx = float(v.drawableWidth) / float(v.windowWidth > 0 ? v.windowWidth : 1);
     float sy = float(v.drawableHeight) / float(v.windowHeight > 0 ? v.windowHeight : 1);
-    return {float(x) * sx, float(v.drawableHeight) - float(y) * sy};
+    return {float(x) * sx - float(v.playAreaLeft), float(v.drawableHeight) - float(y) * sy};
 }
 
 Vector2 FromFinger(float x, float y, const SdlInputView& v) {
-    return {x * float(v.drawableWidth), (1 - y) * float(v.drawableHeight)};
+    return {x * float(v.drawableWidth) - float(v.playAreaLeft), (1 - y) * float(v.drawableHeight)};
 }
 
 // SDL's finger ids are 64-bit; the game's are ints, unique while down.

@@ -5,7 +5,9 @@
 //
 // Positions become pixels of the drawable area from its bottom-left corner,
 // y up: mouse positions are scaled from window points to drawable pixels
-// (they differ on high-density screens), finger positions from SDL's 0..1.
+// (they differ on high-density screens), finger positions from SDL's 0..1,
+// then taken from the left edge of the play area (Screen.h), which is the
+// game's screen.
 // The mouse events SDL makes up from touches are dropped, since the fingers
 // arrive themselves, and motion is coalesced into one move a frame.
 #include <SDL.h>
@@ -17,6 +19,7 @@ class InputModule;
 struct SdlInputView {
     int windowWidth = 1, windowHeight = 1;      // points (SDL_GetWindowSize)
     int drawableWidth = 1, drawableHeight = 1;  // pixels (SDL_GL_GetDrawableSize)
+    int playAreaLeft = 0;  // pixels from the drawable's left edge to the game's screen
 };
 
 enum class SdlEventResult { Handled, Ignored, Quit, Resized };

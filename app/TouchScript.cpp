@@ -23,7 +23,8 @@ void TouchScript::QueueDue(int framesRun, World& world) {
     if (!input) return;
     for (; next_ < steps_.size() && steps_[next_].afterFrames <= framesRun; ++next_) {
         const TouchStep& s = steps_[next_];
-        const Vector2 at{float(s.x), float(Screen::height() - s.y)};
+        // Script positions are on the whole surface; the game's on its play area.
+        const Vector2 at{float(s.x - Screen::playAreaLeft()), float(Screen::height() - s.y)};
         switch (s.phase) {
             case TouchStep::Phase::Down:
                 input->QueueTouchDown(kFinger, at);

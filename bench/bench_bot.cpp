@@ -136,7 +136,7 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     const Kind& kind = kKinds[state.range(0)];
     state.SetLabel(std::string(kind.name) + " (level " + std::to_string(kind.level) + ")");
     Quiet quiet;
-    double perFrame = 0;
+    double perFrame = 0, newPerFrame = 0;
     for (auto _ : state) {
         RunSetup setup = Setup(kind.level, 1);
         LevelRun run(setup);
@@ -144,15 +144,20 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
         for (; frame < 120 && run.Frame(); ++frame) {
         }
         const uint64_t before = testing::AllocationsMade();
+        const uint64_t beforeNew = testing::AllocationsByOperatorNew();
         int counted = 0;
         for (; counted < 300 && run.Frame(); ++counted) {
         }
         perFrame = double(testing::AllocationsMade() - before) / std::max(counted, 1);
+        newPerFrame =
+            double(testing::AllocationsByOperatorNew() - beforeNew) / std::max(counted, 1);
         state.counters["frames"] = counted;
         run.Finish();
         RemoveFolder(setup.dataDir);
     }
+    // Every allocator, and beside it the part a count of operator new alone sees.
     state.counters["allocations_per_frame"] = perFrame;
+    state.counters["operator_new_per_frame"] = newPerFrame;
 }
 BENCHMARK(BM_AllocationsPerFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 

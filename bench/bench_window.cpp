@@ -201,9 +201,10 @@ double ReferenceRasterMs(const std::string& benchmarkName) {
     const char* reference = std::getenv("ZAPPER_BENCH_REFERENCE");
     if (!reference || !*reference) return -1;
     std::string filter = "--benchmark_filter=^" + benchmarkName;
-    // Without the variable, or the reference would ask for its own reference.
-    std::string command = std::string("env -u ZAPPER_BENCH_REFERENCE '") + reference + "' '" +
-                          filter + "' 2>/dev/null";
+    // Without the variable, or the reference would ask for its own reference;
+    // and with a data folder of its own, as this process holds its lock.
+    std::string command = std::string("env -u ZAPPER_BENCH_REFERENCE -u ZAPPER_DATA_DIR '") +
+                          reference + "' '" + filter + "' 2>/dev/null";
     FILE* out = popen(command.c_str(), "r");
     if (!out) return -1;
     std::string text;

@@ -357,7 +357,7 @@ void Bot::AimAt(GameObject& robot, CameraLook& look, RayBehavior& beam) {
     if (robotOnScreen.z <= 0 || beamOnScreen.z <= 0) return;
     const Vector2 turn = TurnTo(robotOnScreen, *camera) - TurnTo(beamOnScreen, *camera);
     // The look speed the player has learnt: degrees a pixel of drag turns.
-    const float perPixel = Input::kPixelsToAxis * look.sensitivity;
+    const float perPixel = look.DegreesPerPixel();
     float dx = turn.x / perPixel;
     float dy = turn.y / perPixel;
     // A finger stays on the screen: a long turn takes several drags.

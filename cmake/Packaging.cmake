@@ -6,6 +6,9 @@
 # The installed game finds its content from where it is itself
 # (../share/zapper/content; DefaultContentRoot), whatever the prefix.
 include(GNUInstallDirs)
+# Installing and packing take the game as built: they do not build every
+# target (tests, benchmarks) first. Build `zapper` before them.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 install(TARGETS zapper RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The scripts that draw the textures and write the canvas template are for

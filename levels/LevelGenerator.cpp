@@ -32,12 +32,14 @@ Json Named(const char* templ, const std::string& name) {
 }
 
 Json PlayerObject() {
-    Json view = {{"name", "View"},
-                 {"tag", "MainCamera"},
-                 {"position", Vec(0, 0.6, 0)},
-                 {"components", Json::array({{{"type", "Camera"}}, {{"type", "CameraLook"}}})},
-                 {"children",
-                  Json::array({{{"template", "Remote"}, {"position", Vec(-0.17, -0.3, 0.85)}}})}};
+    Json view = {
+        {"name", "View"},
+        {"tag", "MainCamera"},
+        {"position", Vec(0, 0.6, 0)},
+        {"components", Json::array({{{"type", "Camera"}},
+                                    {{"type", "CameraLook"}, {"degreesPerScreenWidth", 90}}})},
+        {"children",
+         Json::array({{{"template", "Remote"}, {"position", Vec(0.06, -0.215, 0.78)}}})}};
     return {{"template", "Player"}, {"position", Vec(0, 1, 0)}, {"children", Json::array({view})}};
 }
 

@@ -3,13 +3,17 @@
 #include "core/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+
+#include <algorithm>
 
 namespace zapper {
 
 void CameraLook::Describe(FieldList<CameraLook>& f) {
     f.Field("yaw", &CameraLook::yaw)
         .Field("pitch", &CameraLook::pitch)
-        .Field("sensitivity", &CameraLook::sensitivity);
+        .Field("sensitivity", &CameraLook::sensitivity)
+        .Field("degreesPerScreenWidth", &CameraLook::degreesPerScreenWidth);
 }
 
 ZAPPER_DEFINE_COMPONENT(CameraLook, &CameraLook::Describe);
@@ -18,7 +22,20 @@ void CameraLook::Start() {
     yaw = 180;
 }
 
+float CameraLook::DegreesPerPixel() const {
+    if (degreesPerScreenWidth > 0)
+        return degreesPerScreenWidth / float(std::max(Screen::width(), 1));
+    return Input::kPixelsToAxis * sensitivity;
+}
+
+void CameraLook::FollowScreenWidth() {
+    // The pointer moves in the screen's own pixels, so a fraction of its
+    // width is the same finger movement at any density.
+    if (degreesPerScreenWidth > 0) sensitivity = DegreesPerPixel() / Input::kPixelsToAxis;
+}
+
 void CameraLook::Update() {
+    FollowScreenWidth();
     if (GameManager::isTesting) {
         // Pointer path: turn only while the main button is held; the
         // rotation is written either way.

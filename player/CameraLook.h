@@ -16,6 +16,13 @@ class CameraLook : public Component {
     float yaw = 180;           // degrees about world up; set to 180 before the first frame
     float pitch = 0;           // degrees; positive looks down
     float sensitivity = 0.5f;  // degrees per unit of pointer movement (raw axis units)
+    // Degrees a drag across the whole screen's width turns, at any size and
+    // pixel density; sets `sensitivity` every frame. 0 keeps `sensitivity`
+    // as the scene gives it.
+    float degreesPerScreenWidth = 0;
+
+    // Degrees of turn per pixel of pointer movement on the current screen.
+    float DegreesPerPixel() const;
 
     void Start() override;
     void Update() override;
@@ -24,6 +31,7 @@ class CameraLook : public Component {
 
   private:
     void Look(float factor);
+    void FollowScreenWidth();
 };
 
 }  // namespace zapper

@@ -3,6 +3,7 @@
 #include "enemies/Enemy.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "player/PlayerBehavior.h"
@@ -14,6 +15,7 @@ ZAPPER_DEFINE_COMPONENT(RayBehavior, [](FieldList<RayBehavior>& f) {
     f.Field("matHit", &RayBehavior::matHit);
     f.Field("remotePos", &RayBehavior::remotePos);
     f.Field("layer", &RayBehavior::layer);
+    f.Field("targetMark", &RayBehavior::targetMark);
 });
 
 void RayBehavior::Start() {
@@ -43,6 +45,27 @@ void RayBehavior::RaycastDetect() {
         if (MeshRenderer* m = mesh.Get()) m->SetMaterial(matDefaut);
         isHit = false;
     }
+}
+
+void RayBehavior::ShowMark() {
+    GameObject* mark = targetMark.Get();
+    if (!mark) return;
+    Collider* collider = isHit ? hitInfo.collider() : nullptr;
+    GameObject* robot = collider ? &collider->gameObject() : nullptr;
+    const auto& parts = mark->transform().children();
+    // With nothing marked the parts wait far below the floor: switching the
+    // mark on and off with every change of target would register and drop
+    // its renderers each time, and steady play is kept off the heap.
+    if (!robot) {
+        for (Transform* part : parts) part->SetPosition(kParked);
+        return;
+    }
+    const Vector3 feet = robot->transform().position();
+    if (parts.size() > 0) parts[0]->SetPosition({feet.x, 0.03f, feet.z});
+    if (parts.size() > 1) parts[1]->SetPosition(hitInfo.point);
+    // Over the head whatever the robot's size: a grown robot is taller.
+    if (parts.size() > 2)
+        parts[2]->SetPosition(feet + Vector3{0, 2.0f * robot->transform().lossyScale().y, 0});
 }
 
 }  // namespace zapper

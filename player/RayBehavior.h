@@ -23,12 +23,19 @@ class RayBehavior : public Component {
     RaycastHit hitInfo;         // the last cast that hit something
     Ref<PlayerBehavior> player;
     bool isHit = false;  // a robot of the player's current room is marked
+    // Shown on the marked robot while the beam marks one: its first child
+    // is placed at the robot's feet (a ring), its second at the beam's end,
+    // its third over the robot's head (a halo). Optional; the look only.
+    Ref<GameObject> targetMark;
+    static constexpr Vector3 kParked{0, -1000, 0};  // where the mark waits, world units
 
     void Start() override;
     void FixedUpdate() override { RaycastDetect(); }
+    void LateUpdate() override { ShowMark(); }
 
   private:
     void RaycastDetect();
+    void ShowMark();
 };
 
 }  // namespace zapper

@@ -11,6 +11,7 @@ Ref<RemoteBehavior> RemoteBehavior::intance;
 
 ZAPPER_DEFINE_COMPONENT(RemoteBehavior, [](FieldList<RemoteBehavior>& f) {
     f.Field("isTesting", &RemoteBehavior::isTesting);
+    f.Field("loweredDrop", &RemoteBehavior::loweredDrop);
 });
 
 void RemoteBehavior::Awake() {
@@ -21,15 +22,30 @@ void RemoteBehavior::Awake() {
 void RemoteBehavior::Start() {
     buttons.clear();
     for (SkillButton* b : FindObjectsOfType<SkillButton>()) buttons.emplace_back(b);
-    if (!isTesting) SetButtonColliders(false);
+    raisedY_ = transform().localPosition().y;
+    if (!isTesting) {
+        SetButtonColliders(false);
+        Vector3 p = transform().localPosition();
+        transform().SetLocalPosition({p.x, raisedY_ - loweredDrop, p.z});
+    }
     ani = GetComponent<Animation>();
 }
 
 void RemoteBehavior::EnableButtons() {
     SetButtonColliders(true);
+    Hold(true);
 }
 void RemoteBehavior::DisableButtons() {
     SetButtonColliders(false);
+    Hold(false);
+}
+
+void RemoteBehavior::Hold(bool raised) {
+    if (loweredDrop <= 0) return;
+    move_.Kill();
+    move_ = Tween::MoveLocalY(Ref<GameObject>(&gameObject()),
+                              raised ? raisedY_ : raisedY_ - loweredDrop, 0.35f)
+                .SetEase(raised ? Ease::OutBack : Ease::OutCubic);
 }
 
 void RemoteBehavior::SetButtonColliders(bool on) {

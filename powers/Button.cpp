@@ -56,13 +56,34 @@ void Button::OnTap() {
 
 void Button::EnableButton() {
     SetShader(isEnable ? "Unlit/Texture" : "Standard");
+    if (Transform* lock = transform().Find("Lock")) lock->gameObject().SetActive(!isEnable);
+}
+
+void Button::NoTargetCue(bool vibrate) {
+    PlaySound("NoTarget");
+    if (vibrate) Vibrat();
+    if (!flashing_) StartCoroutine(Flash());
+}
+
+Routine Button::Flash() {
+    auto* renderer = GetComponent<MeshRenderer>();
+    if (!renderer) co_return;
+    flashing_ = true;
+    const Color own = renderer->material().color;
+    renderer->material().color = Color{1, 0.15f, 0.1f, own.a};
+    co_await WaitForSeconds(0.15);
+    renderer->material().color = own;
+    flashing_ = false;
 }
 
 GameObject* Button::AimedForPress(bool checksEnable) {
     // Only robots are aimed at: an object without the enemy component that
     // the beam recorded anyway counts as nothing aimed.
     GameObject* aimed = GetHitObjectInfor();
-    if (!aimed || !aimed->GetComponent<Enemy>()) return nullptr;
+    if (!aimed || !aimed->GetComponent<Enemy>()) {
+        NoTargetCue();
+        return nullptr;
+    }
     if (!CanPress()) return nullptr;
     if (checksEnable && !isEnable) return nullptr;
     Button::OnTap();

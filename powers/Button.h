@@ -6,12 +6,17 @@
 // A power's OnTap follows one shape: find the aimed object (none: stop, no
 // press spent); CanPress (false: stop); the unlockable powers check isEnable
 // (false: stop, the press stays spent); the base OnTap for feedback; find the
-// aimed object again and act on it. AimedForPress runs those steps.
+// aimed object again and act on it. AimedForPress runs those steps, and
+// answers a tap with nothing marked with the "no target" cue.
+//
+// The locked look: besides the shader swap, a child object named "Lock"
+// (a padlock on the key) is shown while the power is locked.
 #include <string>
 #include <string_view>
 
 #include "core/SkillButton.h"
 #include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace zapper {
 
@@ -56,8 +61,15 @@ class Button : public SkillButton {
     static void PlaySound(std::string_view name);
     // Sets this button's own material to the named shader.
     void SetShader(std::string_view shaderName);
+    // A tap with no robot marked: a short sound, one vibration (when
+    // vibration is on and `vibrate`) and the key flashing red. Nothing is
+    // spent.
+    void NoTargetCue(bool vibrate = true);
 
   private:
+    Routine Flash();
+    bool flashing_ = false;  // a flash runs; a second tap does not stack another
+
     Ref<GameObject> ray;  // the beam, tagged "Ray", found when the button is created
 };
 

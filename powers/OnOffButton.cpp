@@ -34,7 +34,11 @@ void OnOffButton::OnTap() {
     Button::OnTap();
     GameObject* robot = GetHitObjectInfor();
     auto* enemy = robot ? robot->GetComponent<Enemy>() : nullptr;
-    if (!enemy || !CanPress()) return;
+    if (!enemy) {
+        NoTargetCue(false);  // the feedback above has vibrated already
+        return;
+    }
+    if (!CanPress()) return;
     PlaySound("on_off");
     // A speaker cannot be switched: the label is rewritten, the count stays.
     if (enemy->typeEnemy != TypeEnemy::Speaker) {

@@ -11,7 +11,14 @@ Ref<AudioManager> AudioManager::intance;
 
 ZAPPER_DEFINE_COMPONENT(AudioManager, [](FieldList<AudioManager>& f) {
     f.Field("sounds", &AudioManager::sounds);
+    f.Field("music", &AudioManager::music);
 });
+
+void AudioManager::Start() {
+    // The music is an entry of the table like any other sound, so the sound
+    // setting mutes and unmutes it with the rest.
+    if (!music.empty()) Play(music);
+}
 
 void AudioManager::Awake() {
     intance = this;

@@ -4,6 +4,7 @@
 // itself (playing it while it plays starts it over). Reached through
 // `AudioManager::intance`, the latest one created, and from the folders
 // below the interface through SoundPlayer::current.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,9 +20,12 @@ class AudioManager : public SoundPlayer {
     static Ref<AudioManager> intance;
 
     std::vector<Sound> sounds;  // the table, in scene order
+    std::string music;          // the (looping) entry played from the start; empty: none
 
     // Registers the player and gives each entry its source.
     void Awake() override;
+    // Starts the music.
+    void Start() override;
 
     // The first entry of that name; a missing name logs
     // "Sound: NAME not found!" and changes nothing.

@@ -12,8 +12,11 @@ class LevelNumberText : public Component {
   public:
     std::string prefix = "LEVEL ";  // put before the number
 
-    // The Text on the same object shows prefix and GameManager::levelIndex.
+    // The Text on the same object shows prefix and LevelBeingPlayed().
     void OnEnable() override;
+
+    // The number of the active "Level N" scene, else GameManager::levelIndex.
+    static int LevelBeingPlayed();
 };
 
 }  // namespace zapper

@@ -229,14 +229,16 @@ const screenshot = async (name) => {
 // positions. Play on the start panel; a drag that turns the view onto a
 // robot of room 1; the grow button, which needs no unlocking.
 const PLAY = [[120, 'down', 270, 720], [122, 'up', 270, 720]];
-const AIM = [[200, 'down', 405, 600], [202, 'move', 310, 615], [204, 'move', 215, 630],
-             [206, 'move', 120, 637], [208, 'up', 120, 637]];
-const GROW = [[212, 'down', 110, 724], [214, 'up', 110, 724]];
+const AIM = [[200, 'down', 405, 600], [202, 'move', 310, 615], [204, 'up', 310, 615]];
+const GROW = [[212, 'down', 310, 720], [214, 'up', 310, 720]];
 const touchArgs = (steps) => steps.flatMap(([f, phase, x, y]) => ['--touch', `${f}:${phase}:${x},${y}`]);
 const nativeRun = (frames, steps, extra = []) => execFileSync(nativeZapper, ['--scene', 'Level 1',
     '--frames', String(frames), '--size', `${WIDTH}x${HEIGHT}`, ...touchArgs(steps), ...extra,
     '--data-dir', mkdtempSync(join(tmpdir(), 'zapper-native-'))],
-    { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' } }).toString();
+    // Mesa's shader compiler keeps a few blocks for the process's life, as
+    // in the GL test programs: no leak check for these runs.
+    { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen',
+             ASAN_OPTIONS: `${process.env.ASAN_OPTIONS || ''}:detect_leaks=0` } }).toString();
 const nativeHash = (frames, steps = []) =>
     (/state-hash (\w+)/.exec(nativeRun(frames, steps, ['--headless', '--state-hash'])) || [])[1];
 const fingerAt = (type, x, y) => page('Input.dispatchTouchEvent',

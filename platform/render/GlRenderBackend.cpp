@@ -627,7 +627,8 @@ void GlRenderBackend::DrawScreen(const DrawList2D& list) {
     s.FinishScene();
     if (list.commands.empty() || list.vertices.empty()) return;
     s.UseProgram(s.screenProgram);
-    glUniform2f(s.uScreen, float(s.frame.width), float(s.frame.height));
+    glViewport(s.frame.screenLeft, 0, s.frame.screenWidth, s.frame.screenHeight);
+    glUniform2f(s.uScreen, float(s.frame.screenWidth), float(s.frame.screenHeight));
     s.Toggle(s.depthTest, false, GL_DEPTH_TEST);
     s.Toggle(s.cull, false, GL_CULL_FACE);
     s.Toggle(s.blend, true, GL_BLEND);

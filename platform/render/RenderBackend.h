@@ -28,7 +28,10 @@ struct Texture;
 class DrawList2D;
 
 struct RenderFrame {
-    int width = 1, height = 1;  // pixels
+    int width = 1, height = 1;  // the surface, pixels: the 3D scene fills it
+    // The play area inside the surface, which the screen pass (the canvas,
+    // ad placeholders) draws in; its pixels are the screen list's.
+    int screenLeft = 0, screenWidth = 1, screenHeight = 1;
     // The 3D scene's share of the width and height (RenderScale.h): below 1
     // it is drawn into a smaller picture and scaled up before the screen
     // list, which stays at full resolution.

@@ -167,8 +167,11 @@ void Renderer::Order() {
 
 void Renderer::EndFrame(World& world) {
     RenderFrame frame;
-    frame.width = Screen::width();
-    frame.height = Screen::height();
+    frame.width = Screen::surfaceWidth();
+    frame.height = Screen::surfaceHeight();
+    frame.screenLeft = Screen::playAreaLeft();
+    frame.screenWidth = Screen::width();
+    frame.screenHeight = Screen::height();
     frame.sceneScale = scale_.value();
     items_.clear();
     opaque_.clear();
@@ -177,7 +180,11 @@ void Renderer::EndFrame(World& world) {
     if (camera) {
         const Transform& ct = camera->transform();
         Matrix4 view = Matrix4::View(ct.position(), ct.rotation());
-        Matrix4 projection = Matrix4::Perspective(camera->fieldOfView, camera->aspect(),
+        // Across the whole surface with the play area's vertical field: the
+        // play area shows what the camera's own aspect would, and the sides
+        // beside a centred play area show more of the same scene.
+        const float aspect = camera->aspect() * float(frame.width) / float(frame.screenWidth);
+        Matrix4 projection = Matrix4::Perspective(camera->fieldOfView, aspect,
                                                   camera->nearClipPlane, camera->farClipPlane);
         frame.viewProjection = projection * view;
         frame.clearColor = camera->backgroundColor;

@@ -25,15 +25,28 @@ bool Inside(Vector2 p, Vector2 min, Vector2 max) {
 
 }  // namespace
 
+float AdPlaceholderUnit(int w, int h) {
+    // The canvas's scale when it keeps the whole 1080 × 1920 reference on
+    // the screen, so the banner's height in canvas units is the same on
+    // every screen shape.
+    return std::min(float(w) / 1080.0f, float(h) / 1920.0f);
+}
+
 AdPlaceholderLayout AdPlaceholderLayoutFor(int w, int h) {
     AdPlaceholderLayout l;
-    float unit = float(std::min(w, h)) / 1080.0f;  // the canvas's reference width
+    const float unit = AdPlaceholderUnit(w, h);
+    // Inside the safe area: a notch never hides the close button, nor the
+    // home bar the banner.
+    const Screen::PixelRect safe = w == Screen::width() && h == Screen::height()
+                                       ? Screen::safeArea()
+                                       : Screen::PixelRect{0, 0, float(w), float(h)};
     float size = 140 * unit, margin = 48 * unit;
-    l.closeMax = {float(w) - margin, float(h) - margin};
+    l.closeMax = {safe.x + safe.width - margin, safe.y + safe.height - margin};
     l.closeMin = {l.closeMax.x - size, l.closeMax.y - size};
-    float bannerW = std::min(float(w), 960 * unit), bannerH = 150 * unit;
-    l.bannerMin = {(float(w) - bannerW) * 0.5f, 0};
-    l.bannerMax = {l.bannerMin.x + bannerW, bannerH};
+    float bannerW = std::min(safe.width, kBannerWidth * unit), bannerH = kBannerHeight * unit;
+    l.bannerMin = {safe.x + (safe.width - bannerW) * 0.5f, safe.y};
+    l.bannerMax = {l.bannerMin.x + bannerW, safe.y + bannerH};
+    l.topBannerBottom = safe.y + safe.height - bannerH;
     return l;
 }
 
@@ -71,7 +84,7 @@ void AdModule::EndFrame(World& world) {
     if (!list.wanted) return;
     const int w = Screen::width(), h = Screen::height();
     const AdPlaceholderLayout l = AdPlaceholderLayoutFor(w, h);
-    const float unit = float(std::min(w, h)) / 1080.0f;
+    const float unit = AdPlaceholderUnit(w, h);
     const FontRef& font = Font::Default();
 
     auto text = [&](const std::string& s, Vector2 centre, Vector2 box, float size, Color c) {
@@ -92,7 +105,7 @@ void AdModule::EndFrame(World& world) {
         if (!b.visible) continue;
         Vector2 min = b.position == BannerPosition::BottomCenter
                           ? l.bannerMin
-                          : Vector2{l.bannerMin.x, float(h) - (l.bannerMax.y - l.bannerMin.y)};
+                          : Vector2{l.bannerMin.x, l.topBannerBottom};
         Vector2 max = {l.bannerMax.x, min.y + (l.bannerMax.y - l.bannerMin.y)};
         list.AddQuad(nullptr, min, max, {0, 0}, {1, 1}, b.background);
         Vector2 c = (min + max) * 0.5f;

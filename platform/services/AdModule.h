@@ -28,9 +28,16 @@ namespace zapper {
 
 struct AdPlaceholderLayout {
     Vector2 closeMin, closeMax;    // the close button, screen pixels
-    Vector2 bannerMin, bannerMax;  // the banner strip, screen pixels
+    Vector2 bannerMin, bannerMax;  // the banner strip at the bottom, screen pixels
+    float topBannerBottom = 0;     // the lower edge of a banner at the top
 };
-// Where the placeholder's parts sit on a screen of that size.
+// The banner's size in canvas units: the interface keeps its controls off
+// the bottom strip it takes.
+inline constexpr float kBannerWidth = 960, kBannerHeight = 150;
+// Screen pixels per canvas unit for the placeholder on a screen of that size.
+float AdPlaceholderUnit(int screenWidth, int screenHeight);
+// Where the placeholder's parts sit on a screen of that size: inside the
+// safe area (Screen.h) when it is the game's screen.
 AdPlaceholderLayout AdPlaceholderLayoutFor(int screenWidth, int screenHeight);
 
 class AdModule final : public EngineModule {

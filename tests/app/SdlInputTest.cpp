@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "app/SdlInput.h"
+#include "core/GameManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/PhysicsAndInputModules.h"
+#include "platform/render/Screen.h"
+#include "player/CameraLook.h"
 
 namespace zapper {
 namespace {
@@ -155,6 +159,84 @@ TEST_F(SdlQueue, ClosingTheWindowQuitsAndResizingIsReported) {
     e.type = SDL_QUIT;
     SDL_PushEvent(&e);
     EXPECT_TRUE(Frame().quit);
+}
+
+// Look speed is in fractions of the screen: a swipe across half of its width
+// turns the view a quarter of the scene's 90 degrees a width, whether the
+// phone is small or large, dense or not, with a finger or the mouse.
+TEST(LookSpeed, AFractionOfTheScreenTurnsTheSameAtAnySizeAndPixelDensity) {
+    struct Case {
+        const char* name;
+        SdlInputView view;
+        bool touch;
+    } cases[] = {
+        {"540x960 at ratio 1, mouse", {540, 960, 540, 960}, false},
+        {"1170x2532 at ratio 3, mouse", {390, 844, 1170, 2532}, false},
+        {"540x960 at ratio 1, finger", {540, 960, 540, 960}, true},
+        {"1170x2532 at ratio 3, finger", {390, 844, 1170, 2532}, true},
+    };
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    float first = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        GameManager::isTesting = !c.touch;  // the pointer path, or the fingers'
+        Screen::SetSurface(c.view.drawableWidth, c.view.drawableHeight);
+        World world;
+        AddPhysicsAndInputModules(world);
+        CameraLook& look = world.CreateObject("View").AddComponent<CameraLook>();
+        look.degreesPerScreenWidth = 90;
+        SdlInput forwarder;
+        auto frame = [&] {
+            PumpSdlEvents(forwarder, c.view, world.GetModule<InputModule>());
+            world.Frame(1.0 / 60.0);
+        };
+        // From a fifth of the width to seven tenths, in ten moves, halfway up.
+        const float w = float(c.view.windowWidth), y = float(c.view.windowHeight) * 0.5f;
+        auto at = [&](int step) { return 0.2f + 0.05f * float(step); };
+        if (!c.touch) {  // the mouse is there before its button goes down
+            SDL_Event m{};
+            m.type = SDL_MOUSEMOTION;
+            m.motion.x = int(at(0) * w);
+            m.motion.y = int(y);
+            SDL_PushEvent(&m);
+            frame();
+        }
+        SDL_Event e{};
+        if (c.touch) {
+            e.type = SDL_FINGERDOWN;
+            e.tfinger.x = at(0);
+            e.tfinger.y = 0.5f;
+        } else {
+            e.type = SDL_MOUSEBUTTONDOWN;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = int(at(0) * w);
+            e.button.y = int(y);
+        }
+        SDL_PushEvent(&e);
+        frame();
+        for (int step = 1; step <= 10; ++step) {
+            SDL_Event m{};
+            if (c.touch) {
+                m.type = SDL_FINGERMOTION;
+                m.tfinger.x = at(step);
+                m.tfinger.y = 0.5f;
+            } else {
+                m.type = SDL_MOUSEMOTION;
+                m.motion.x = int(at(step) * w + 0.5f);
+                m.motion.y = int(y);
+            }
+            SDL_PushEvent(&m);
+            frame();
+        }
+        EXPECT_NEAR(look.yaw, 180 + 45, 0.3f);
+        EXPECT_NEAR(look.pitch, 0, 1e-4f);
+        if (&c == &cases[0]) first = look.yaw;
+        EXPECT_NEAR(look.yaw, first, 0.3f) << "a different turn from the small phone's";
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    GameManager::isTesting = true;
+    Screen::SetResolution(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ check too-many-frames 2 "from 0 to 10000000, got '10000001'" -- "$zapper" --head
 check huge-seed 2 "from 0 to 18446744073709551615" -- "$zapper" --headless --seed 18446744073709551616
 check help-lists-statuses 0 "Exit status: 0 done, 1 the game cannot start" -- "$zapper" --help
 check missing-value 2 "--seed needs" -- "$zapper" --headless --seed
+check bad-safe-area 2 "--safe-area needs LEFT,TOP,RIGHT,BOTTOM in whole pixels from 0 to 16384.*got '0,141,0'" -- \
+    "$zapper" --headless --safe-area 0,141,0
+check negative-safe-area 2 "got '0,-1,0,0'" -- "$zapper" --headless --safe-area 0,-1,0,0
 check bad-frame-time 2 "--frame-time needs seconds above 0 and at most 1" -- "$zapper" --headless --frame-time 0
 check bad-render-scale 2 "--render-scale needs a share from 0.25 to 1, got '0.1'" -- "$zapper" --render-scale 0.1
 check save-missing 4 "no such file" -- "$zapper" save show "$data/none"

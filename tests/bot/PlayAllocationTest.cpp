@@ -2,7 +2,9 @@
 // from the heap once a level is under way: the physics engine's blocks come
 // back to it through its block pool, and the game's own objects are kept.
 // Counted by the allocation counter, which sees malloc (Bullet's, the C
-// library's) as well as operator new, on every thread.
+// library's) as well as operator new, on the thread that runs the frames:
+// the analytics writer and the reachability watcher work beside it at their
+// own pace, so their blocks would make the count a matter of timing.
 #include <gtest/gtest.h>
 
 #include "bot/LevelRun.h"
@@ -28,11 +30,11 @@ TEST(PlayAllocationTest, TheBotsSteadyPlayAllocatesAtMostOnceInTwentyFrames) {
         int frame = 0;
         for (; frame < 120 && run.Frame(); ++frame) {
         }
-        const uint64_t before = testing::AllocationsMade();
+        const uint64_t before = testing::AllocationsMadeOnThisThread();
         int counted = 0;
         for (; counted < 300 && run.Frame(); ++counted) {
         }
-        const uint64_t made = testing::AllocationsMade() - before;
+        const uint64_t made = testing::AllocationsMadeOnThisThread() - before;
         run.Finish();
         SetDataDirectory({});
         Content::SetSceneSource({});

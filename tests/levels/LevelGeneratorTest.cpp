@@ -42,8 +42,8 @@ TEST(LevelGeneratorTest, TheSameNumberGivesAByteIdenticalSceneOnEveryMachine) {
     // Pinned bytes: a compiler, a library or a machine that formats a number
     // or draws a random value differently changes these. Update them only
     // with a change of the rules or the generator.
-    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 2).dump()), 4376538798094911196ull) << "level 2";
-    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 150).dump()), 7662963309345290796ull) << "level 150";
+    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 2).dump()), 5081089801534277677ull) << "level 2";
+    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 150).dump()), 15430431306118906127ull) << "level 150";
 }
 
 struct BandFigures {

@@ -2,6 +2,7 @@
 // aimed, locked powers, the feedback with vibration on and off, and the
 // locked and unlocked looks.
 #include "PowersFixture.h"
+#include "platform/render/MeshRenderer.h"
 #include "powers/BlackHoleButton.h"
 #include "powers/ChangeStatusButton.h"
 #include "powers/DownScaleButton.h"
@@ -64,7 +65,10 @@ TEST_F(ButtonTest, ABudgetOfThreeFiresThreeTimesAndIgnoresTheFourthTap) {
 
 // With the beam idle no power spends a press or gives feedback, except the
 // on/off button, which always vibrates and plays its clip.
-TEST_F(ButtonTest, ATapWithNothingAimedSpendsNothingAndOnlyTheSwitchGivesFeedback) {
+// A tap with nothing aimed spends nothing and answers with the "no target"
+// cue: its sound, one vibration and the key flashing red for a moment. Only
+// the switch plays its press clip as well.
+TEST_F(ButtonTest, ATapWithNothingAimedSpendsNothingAndGivesTheNoTargetCue) {
     GameObject& robot = Robot("TvNormal", {0, 1, -10});
     AimAtNothing();
     for (const char* name : kAllButtons) {
@@ -73,12 +77,18 @@ TEST_F(ButtonTest, ATapWithNothingAimedSpendsNothingAndOnlyTheSwitchGivesFeedbac
         b.isEnable = true;
         b.isVibratAble = true;
         remote->GetComponent<Animation>()->Stop();
+        Material& look = b.GetComponent<MeshRenderer>()->material();
+        const Color own = look.color;
         Tap(b);
         const bool isSwitch = std::string(name) == "OnOff";
         EXPECT_EQ(b.numCanPress, 1) << name;
-        EXPECT_EQ(Vibrations(), isSwitch ? 1 : 0) << name;
+        EXPECT_EQ(Vibrations(), 1) << name;
         EXPECT_EQ(ClipPlaying(name), isSwitch) << name;
-        EXPECT_TRUE(Played().empty()) << name;
+        EXPECT_EQ(Played(), std::vector<std::string>{"NoTarget"}) << name;
+        EXPECT_NE(look.color, own) << name << " does not flash";
+        Tap(b);  // a second tap while it flashes does not keep the red
+        world.RunFrames(15);
+        EXPECT_EQ(look.color, own) << name << " stays flashed";
     }
     world.RunFrames(30);
     EXPECT_EQ(world.FindAllWithTag("Enemy").size(), 1u);
@@ -163,10 +173,14 @@ TEST_F(ButtonTest, EnableButtonGivesTheUnlockedOrLockedShaderToThatButtonOnly) {
         bool isEnable;
         const char* shader;
     } cases[] = {{true, "Unlit/Texture"}, {false, "Standard"}, {true, "Unlit/Texture"}};
+    // The padlock on the key shows while the power is locked.
+    Transform* lock = laser.transform().Find("Lock");
+    ASSERT_NE(lock, nullptr) << "the remote's unlockable keys carry a padlock";
     for (const Case& c : cases) {
         laser.isEnable = c.isEnable;
         laser.EnableButton();
         EXPECT_EQ(ShaderOf(laser), c.shader);
+        EXPECT_EQ(lock->gameObject().activeSelf(), !c.isEnable);
     }
     EXPECT_EQ(ShaderOf(wind), "Standard");
     EXPECT_EQ(shared->shader, Shader::Find("Standard"));

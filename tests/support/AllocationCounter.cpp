@@ -33,9 +33,13 @@ namespace {
 
 std::atomic<uint64_t> g_made{0};
 std::atomic<uint64_t> g_freed{0};
+// Initial-exec: reading it must never itself allocate (a dynamic TLS block
+// would, from inside malloc).
+thread_local uint64_t t_made __attribute__((tls_model("initial-exec"))) = 0;
 
 void Made() {
     g_made.fetch_add(1, std::memory_order_relaxed);
+    ++t_made;
 }
 void Freed() {
     g_freed.fetch_add(1, std::memory_order_relaxed);
@@ -47,6 +51,10 @@ namespace zapper::testing {
 
 uint64_t AllocationsMade() {
     return g_made.load(std::memory_order_relaxed);
+}
+
+uint64_t AllocationsMadeOnThisThread() {
+    return t_made;
 }
 
 uint64_t AllocationsFreed() {
@@ -69,6 +77,10 @@ void OnFree(const volatile void* p) {
 }
 [[maybe_unused]] const int g_hooks = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
 }  // namespace
+
+uint64_t zapper::testing::AllocationsByOperatorNew() {
+    return 0;  // the sanitizer's hooks do not say which function asked
+}
 
 #elif defined(__GLIBC__)
 
@@ -139,10 +151,71 @@ void* pvalloc(size_t n) {
 }
 }
 
+// operator new is the C++ library's, which takes its blocks with malloc
+// above; these only count how many of the blocks came through it.
+namespace {
+std::atomic<uint64_t> g_byNew{0};
+void* New(size_t n) {
+    g_byNew.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* NewAligned(size_t n, std::align_val_t a) {
+    g_byNew.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = memalign(size_t(a), n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+uint64_t zapper::testing::AllocationsByOperatorNew() {
+    return g_byNew.load(std::memory_order_relaxed);
+}
+
+void* operator new(size_t n) {
+    return New(n);
+}
+void* operator new[](size_t n) {
+    return New(n);
+}
+void* operator new(size_t n, std::align_val_t a) {
+    return NewAligned(n, a);
+}
+void* operator new[](size_t n, std::align_val_t a) {
+    return NewAligned(n, a);
+}
+void operator delete(void* p) noexcept {
+    free(p);
+}
+void operator delete[](void* p) noexcept {
+    free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    free(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept {
+    free(p);
+}
+void operator delete[](void* p, size_t, std::align_val_t) noexcept {
+    free(p);
+}
+
 #else
 
 // Elsewhere (the browser build's C library) only operator new is replaced:
 // blocks C code takes with malloc go uncounted there.
+uint64_t zapper::testing::AllocationsByOperatorNew() {
+    return g_made.load(std::memory_order_relaxed);
+}
+
 namespace {
 void* Counted(size_t n) {
     Made();

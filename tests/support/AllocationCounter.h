@@ -23,7 +23,14 @@ inline constexpr bool kCountsMalloc = true;
 // Blocks made so far; a realloc counts as one made (and one freed when it
 // was given a block).
 uint64_t AllocationsMade();
+// Of the blocks made, those the calling thread asked for: a frame's own,
+// without what the writer and watcher threads do beside it meanwhile.
+uint64_t AllocationsMadeOnThisThread();
 // Blocks freed so far.
 uint64_t AllocationsFreed();
+// Of the blocks made, those asked for through operator new: what a counter
+// of operator new alone would see, for the benchmarks to show beside the
+// whole count. 0 under the address sanitizer, which does not tell.
+uint64_t AllocationsByOperatorNew();
 
 }  // namespace zapper::testing

@@ -44,8 +44,7 @@ inline Vector2 AimDrag(Vector3 point, const CameraLook& look, const RayBehavior&
         yaw = Mathf::Heading(dir.x, dir.z);
         pitch = -std::asin(dir.y) * Mathf::Rad2Deg;
     }
-    // Degrees per pixel of drag: the raw axis (pixels × 0.1) × sensitivity.
-    const float perPixel = Input::kPixelsToAxis * look.sensitivity;
+    const float perPixel = look.DegreesPerPixel();
     return {Mathf::DeltaAngle(look.yaw, yaw) / perPixel, -(pitch - look.pitch) / perPixel};
 }
 

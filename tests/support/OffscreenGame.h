@@ -1,4 +1,5 @@
-// The window build started offscreen on "Level 1" at the phone's 540 × 960,
+// The window build started offscreen on "Level 1" at the phone's 540 × 960
+// (or another size),
 // and the picture it draws read back, for the tests that look at what it
 // draws. Header only: the programs that draw include it, and the others link
 // nothing of the front end for it.
@@ -20,11 +21,12 @@ namespace zapper::testing {
 
 // Fails the test (with the front end's reason) when the game cannot start;
 // call it under ASSERT_NO_FATAL_FAILURE or check `game` after it.
-inline void StartLevelOneOffscreen(std::unique_ptr<FrontEnd>& game) {
+inline void StartLevelOneOffscreen(std::unique_ptr<FrontEnd>& game, int width = 540,
+                                   int height = 960) {
     Options o;
     o.scene = "Level 1";
-    o.width = 540;
-    o.height = 960;
+    o.width = width;
+    o.height = height;
     std::string error;
     game = FrontEnd::Start(o, FrontEnd::Mode::Offscreen, error);
     ASSERT_NE(game, nullptr) << error;

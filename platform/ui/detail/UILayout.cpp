@@ -25,8 +25,7 @@ bool IsCanvasRoot(const GameObject& object) {
 }
 
 Rect CanvasRect(const Canvas& canvas) {
-    Vector2 size = canvas.size();
-    return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    return canvas.rect();
 }
 
 Affine2D CanvasToScreenMap(const Canvas& canvas) {

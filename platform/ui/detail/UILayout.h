@@ -17,7 +17,7 @@ Canvas* DrawingCanvasOf(const GameObject& object);
 // True when `object` carries the canvas that draws it.
 bool IsCanvasRoot(const GameObject& object);
 
-// The canvas's own rectangle (pivot at its centre) and its map to the screen.
+// The canvas's own rectangle (Canvas::rect) and its map to the screen.
 Rect CanvasRect(const Canvas& canvas);
 Affine2D CanvasToScreenMap(const Canvas& canvas);
 

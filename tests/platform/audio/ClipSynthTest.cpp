@@ -45,8 +45,8 @@ TEST(ClipSynthContent, EveryClipOfTheTableIsADistinctAudibleSoundOfItsLength) {
         EXPECT_EQ(SynthesiseClip(*clip), samples);
         bytes += samples.size() * 2;
     }
-    EXPECT_EQ(seen.size(), 28u);
-    EXPECT_LT(bytes, 2u << 20);  // what the sound device holds, all clips together
+    EXPECT_EQ(seen.size(), 30u);  // the 28 of the game, the no-target cue and the music
+    EXPECT_LT(bytes, 2u << 20);   // what the sound device holds, all clips together
 }
 
 TEST(ClipSynth, AClipWithoutLayersSoundsItsTone) {

@@ -130,9 +130,10 @@ TEST(AudioManagerContent, TheTemplateHoldsEverySoundOfTheGame) {
     ASSERT_NE(manager, nullptr);
 
     std::vector<std::string> names = {
-        "lose",    "win",           "attack", "default",  "ally",           "neture",   "Crazy",
-        "stun",    "EnemySpeaker",  "summon", "boss_die", "Laser",          "WinPush",  "bigger",
-        "smaller", "SwitchChannel", "on_off", "Mute",     "CreatBlackHold", "Explosion"};
+        "lose",           "win",       "attack",       "default",       "ally",     "neture",
+        "Crazy",          "stun",      "EnemySpeaker", "summon",        "boss_die", "Laser",
+        "WinPush",        "bigger",    "smaller",      "SwitchChannel", "on_off",   "Mute",
+        "CreatBlackHold", "Explosion", "NoTarget",     "music"};
     for (int i = 1; i <= 8; ++i) names.push_back("RobotDead" + std::to_string(i));
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
@@ -141,7 +142,7 @@ TEST(AudioManagerContent, TheTemplateHoldsEverySoundOfTheGame) {
         ASSERT_NE(it, manager->sounds.end());
         ASSERT_NE(it->clip, nullptr);
         EXPECT_GT(it->clip->length, 0);
-        EXPECT_EQ(it->loop, name == "EnemySpeaker");
+        EXPECT_EQ(it->loop, name == "EnemySpeaker" || name == "music");
         manager->Play(name);
         EXPECT_TRUE(it->source->isPlaying());
     }
