@@ -64,6 +64,15 @@ class Component : public Object {
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+  public:
+    Component() = default;
+
+  protected:
+    // Copies no engine state: a component's identity, owner and life flags
+    // stay its own. Subclasses' copies copy their own members, which is how
+    // a pooled instance is made a fresh one again (see ComponentType::rearm).
+    Component& operator=(const Component&) { return *this; }
+
   private:
     friend class World;
     friend class GameObject;
@@ -100,6 +109,10 @@ ComponentType MakeComponentType(const char* name) {
         t.needsSensibleScale = T::kNeedsSensibleScale;
     if constexpr (!std::is_abstract_v<T>)
         t.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    if constexpr (!std::is_abstract_v<T> && std::is_copy_assignable_v<T>)
+        t.rearm = [](Component& to, const Component& from) {
+            static_cast<T&>(to) = static_cast<const T&>(from);
+        };
     return t;
 }
 
@@ -121,6 +134,10 @@ ComponentType MakeComponentType(const char* name, Describe describe) {
                       [write](const void* o) {
                           return write(static_cast<const T*>(static_cast<const Component*>(o)));
                       }});
+        if (auto remap = f.remap)
+            t.fields.back().remap = [remap](void* o, const IdRemap& m) {
+                remap(static_cast<T*>(static_cast<Component*>(o)), m);
+            };
     }
     return t;
 }
