@@ -3,6 +3,7 @@
 // the routine scheduler, the engine modules and the frame. One world is
 // current at a time (the executable makes one; each test makes its own), and
 // the static helpers below (Destroy, Instantiate, finds, Time) act on it.
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -223,9 +224,11 @@ class World {
     std::vector<Ref<GameObject>> activationScratch_;
     std::vector<GameObject*> deactivationScratch_;
     // One list per depth of nested instantiation (an Awake may instantiate).
-    std::vector<std::vector<GameObject*>> builtScratch_;
+    // A deque: a deeper list added does not move the ones callers still hold.
+    std::deque<std::vector<GameObject*>> builtScratch_;
     std::vector<Ref<GameObject>> wakeScratch_;
     size_t instantiateDepth_ = 0;
+    static constexpr size_t kBuiltRoom = 64;  // objects in a large template
 
     struct NameHash {
         using is_transparent = void;

@@ -27,7 +27,10 @@ GameObject* World::Instantiate(std::string_view templateName) {
 GameObject* World::Instantiate(std::string_view templateName, const Vector3* position,
                                const Quaternion* rotation) {
     // Awake may instantiate in turn: each depth has its own list.
-    if (builtScratch_.size() <= instantiateDepth_) builtScratch_.resize(instantiateDepth_ + 1);
+    if (builtScratch_.size() <= instantiateDepth_) {
+        builtScratch_.emplace_back();
+        builtScratch_.back().reserve(kBuiltRoom);
+    }
     std::vector<GameObject*>& built = builtScratch_[instantiateDepth_];
     built.clear();
     GameObject* root = TakeFromPool(templateName, built);

@@ -70,19 +70,7 @@ void World::RemoveComponent(Component& c, bool callbacks) {
         }
         if (c.awoken_) c.OnDestroy();
     }
-    routines_.StopAll(c);
-    for (const ComponentType* t = &c.Type(); t; t = t->base) std::erase(byType_[t], &c);
-    auto nullOut = [&](std::vector<Component*>& list) {
-        for (auto& p : list)
-            if (p == &c) p = nullptr;
-    };
-    uint32_t steps = c.Type().steps;
-    if (steps & kStepUpdate) nullOut(updateList_);
-    if (steps & kStepFixedUpdate) nullOut(fixedList_);
-    if (steps & kStepLateUpdate) nullOut(lateList_);
-    stepListsDirty_ = true;
-    if (c.startPending_) std::erase(pendingStarts_, &c);
-    Release(c);
+    Unregister(c);
     auto& list = c.gameObject_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);

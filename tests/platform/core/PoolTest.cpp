@@ -22,10 +22,26 @@ Json PooledTemplate() {
     })");
 }
 
+// Its Start launches a routine that counts once, half a second later.
+class Ticker : public Component {
+    ZAPPER_COMPONENT(Ticker, Component)
+  public:
+    static inline int ticks = 0;
+    void Start() override { StartCoroutine(TickLater()); }
+    Routine TickLater() {
+        co_await WaitForSeconds(0.5);
+        ++ticks;
+    }
+};
+ZAPPER_DEFINE_COMPONENT(Ticker);
+
 class PoolTest : public ::testing::Test {
   protected:
     void SetUp() override {
         world.content().AddTemplate("Pooled", PooledTemplate());
+        world.content().AddTemplate(
+            "Ticking", Json::parse(R"({"name": "Ticking", "components": [{"type": "Ticker"}]})"));
+        Ticker::ticks = 0;
         Journal().clear();
     }
     World world;
@@ -95,10 +111,25 @@ TEST_F(PoolTest, AReusedInstanceIsAFreshCopyWithNewHandles) {
     EXPECT_EQ(probes[0]->name(), "MadeInBetween");
     Journal().clear();
     world.RunFrames(1);
-    EXPECT_EQ(Journal(),
-              (std::vector<std::string>{"root:Start", "child:Start", "between:Update", "root:Update",
-                                        "child:Update", "between:LateUpdate", "root:LateUpdate",
-                                        "child:LateUpdate"}));
+    // The object made in between had not started either: all three start,
+    // and step, in creation order.
+    EXPECT_EQ(Journal(), (std::vector<std::string>{
+                             "between:Start", "root:Start", "child:Start", "between:FixedUpdate",
+                             "root:FixedUpdate", "child:FixedUpdate", "between:Update",
+                             "root:Update", "child:Update", "between:LateUpdate",
+                             "root:LateUpdate", "child:LateUpdate"}));
+}
+
+TEST_F(PoolTest, TheOldIncarnationsRoutinesDoNotRunOnTheNewOne) {
+    GameObject* first = world.Instantiate("Ticking");
+    world.RunFrames(2);  // started: its routine waits
+    world.Destroy(*first);
+    world.RunFrames(1);
+    GameObject* again = world.Instantiate("Ticking");
+    ASSERT_EQ(again, first) << "the destroyed instance was not reused";
+    EXPECT_EQ(again->GetComponent<Ticker>()->RunningRoutineCount(), 0u);
+    world.RunFrames(90);
+    EXPECT_EQ(Ticker::ticks, 1) << "only the new incarnation's routine counts";
 }
 
 TEST_F(PoolTest, AnInstanceChangedInPlayIsFreedNotReused) {
