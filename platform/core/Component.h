@@ -10,6 +10,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/SmallBlocks.h"
 
 namespace zapper {
 
@@ -84,7 +85,7 @@ class Component : public Object {
     bool startPending_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyMarked_ = false;
-    std::vector<struct RoutineState*> routines_;  // owned by the scheduler
+    SmallBlockVector<struct RoutineState*> routines_;  // owned by the scheduler
 };
 
 template <class T>

@@ -17,6 +17,7 @@
 #include "platform/core/EngineModule.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RoutineScheduler.h"
+#include "platform/core/SmallBlocks.h"
 #include "platform/core/TemplatePool.h"
 #include "platform/core/Time.h"
 
@@ -143,7 +144,9 @@ class World {
         ObjectId id;
         double due;  // scaled time
     };
-    using Registry = std::unordered_map<std::string, std::vector<GameObject*>>;
+    // The registries' lists grow and shrink as robots come and go.
+    using ObjectList = SmallBlockVector<GameObject*>;
+    using Registry = std::unordered_map<std::string, ObjectList>;
     struct CachedModule {
         bool searched = false;
         void* module = nullptr;  // an M*, for the M whose key indexes this entry
@@ -192,8 +195,8 @@ class World {
     void Deactivate(GameObject& object);
     void RecomputeActive(GameObject& object, bool parentActive);
     bool LoadSceneNow(const std::string& name, const std::function<void()>& beforeAwake);
-    static void Insert(std::vector<GameObject*>& list, GameObject* o);
-    static void Erase(std::vector<GameObject*>& list, GameObject* o);
+    static void Insert(ObjectList& list, GameObject* o);
+    static void Erase(ObjectList& list, GameObject* o);
 
     World* previous_ = nullptr;
     Content content_;
@@ -205,7 +208,7 @@ class World {
     std::map<uint64_t, GameObject*> objects_;  // by serial: creation order
     size_t liveObjects_ = 0;
     Registry byName_, byTag_;
-    std::unordered_map<const ComponentType*, std::vector<Component*>> byType_;
+    std::unordered_map<const ComponentType*, SmallBlockVector<Component*>> byType_;
 
     std::vector<Component*> updateList_, fixedList_, lateList_;
     std::vector<Component*> pendingStarts_, startBatch_;
