@@ -19,12 +19,12 @@ class Component;
 
 // An object or a component of an instance, in the order they were made.
 struct PooledPart {
-    GameObject* object = nullptr;      // set for an object
-    Component* component = nullptr;    // set for a component
-    uint64_t serial = 0;               // its creation number now, to tell it from a newcomer
-    int parent = -1;                   // object: its parent's part, -1 for the root
-    std::vector<int> children;         // object: its children's parts, in order
-    std::vector<int> components;       // object: its components' parts, in order
+    GameObject* object = nullptr;    // set for an object
+    Component* component = nullptr;  // set for a component
+    uint64_t serial = 0;             // its creation number now, to tell it from a newcomer
+    int parent = -1;                 // object: its parent's part, -1 for the root
+    std::vector<int> children;       // object: its children's parts, in order
+    std::vector<int> components;     // object: its components' parts, in order
 };
 
 struct PooledInstance {
@@ -39,7 +39,7 @@ struct PooledInstance {
 };
 
 struct TemplatePool {
-    bool poolable = true;  // every component class can be copied
+    bool poolable = true;         // every component class can be copied
     uint64_t contentVersion = 0;  // the content the first build was made from
     std::unique_ptr<PooledInstance> pristine;
     std::vector<std::unique_ptr<PooledInstance>> instances;  // live and parked

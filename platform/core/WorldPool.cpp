@@ -115,7 +115,8 @@ void World::ParkUnwoken(PooledInstance& inst) {
     }
 }
 
-TemplatePool* World::MakePool(std::string_view templateName, const std::vector<GameObject*>& first) {
+TemplatePool* World::MakePool(std::string_view templateName,
+                              const std::vector<GameObject*>& first) {
     TemplatePool pool;
     pool.contentVersion = content_.version();
     for (GameObject* o : first)

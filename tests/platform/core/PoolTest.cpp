@@ -113,11 +113,11 @@ TEST_F(PoolTest, AReusedInstanceIsAFreshCopyWithNewHandles) {
     world.RunFrames(1);
     // The object made in between had not started either: all three start,
     // and step, in creation order.
-    EXPECT_EQ(Journal(), (std::vector<std::string>{
-                             "between:Start", "root:Start", "child:Start", "between:FixedUpdate",
-                             "root:FixedUpdate", "child:FixedUpdate", "between:Update",
-                             "root:Update", "child:Update", "between:LateUpdate",
-                             "root:LateUpdate", "child:LateUpdate"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{
+                  "between:Start", "root:Start", "child:Start", "between:FixedUpdate",
+                  "root:FixedUpdate", "child:FixedUpdate", "between:Update", "root:Update",
+                  "child:Update", "between:LateUpdate", "root:LateUpdate", "child:LateUpdate"}));
 }
 
 TEST_F(PoolTest, TheOldIncarnationsRoutinesDoNotRunOnTheNewOne) {
@@ -147,7 +147,8 @@ TEST_F(PoolTest, AnInstanceChangedInPlayIsFreedNotReused) {
         GameObject* c = world.Instantiate("Pooled");
         EXPECT_EQ(c->components().size(), 2u);
         ASSERT_EQ(c->transform().childCount(), 1);
-        EXPECT_EQ(c->GetComponent<Linker>()->target.Get(), &c->transform().GetChild(0).gameObject());
+        EXPECT_EQ(c->GetComponent<Linker>()->target.Get(),
+                  &c->transform().GetChild(0).gameObject());
     }
 }
 
