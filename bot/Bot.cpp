@@ -2,20 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "enemies/Enemy.h"
+#include "platform/animation/Animation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Text3D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIModule.h"
 #include "player/CameraLook.h"
 #include "player/PlayerBehavior.h"
 #include "player/RayBehavior.h"
+#include "player/RemoteBehavior.h"
 #include "powers/Button.h"
 
 namespace zapper {
@@ -46,11 +51,43 @@ bool IsUnlockable(Power p) {
 
 // A robot that stands this close is never left to a power still working on it.
 constexpr float kTooClose = 3.5f;
+// Robots farther away stand beyond the next doorway: rooms are 20 units deep.
+constexpr float kSight = 18.0f;
+// The frame time the game runs at.
+constexpr int kFramesPerSecond = 60;
+
+// The count label a button shows: on it, or beside it named after it.
+Text3D* CountLabel(const GameObject& button) {
+    if (Text3D* label = button.GetComponentInChildren<Text3D>()) return label;
+    GameObject* o = World::Current().FindByName(std::string(button.name()) + " Count");
+    return o ? o->GetComponent<Text3D>() : nullptr;
+}
+
+// The presses left that a label shows ("2/3": the first number), or -1.
+int ShownCount(const Text3D* label) {
+    if (!label || !label->gameObject().activeInHierarchy() || label->text.empty() ||
+        label->text[0] < '0' || label->text[0] > '9')
+        return -1;
+    return std::atoi(label->text.c_str());
+}
+
+// Whether the button looks unlocked: a locked or spent button is drawn lit
+// like the rest of the world, an open one flat and bright.
+bool LooksOpen(const GameObject& button) {
+    const MeshRenderer* r = button.GetComponent<MeshRenderer>();
+    // The material drawn is the shared one (a button's own copy once it changed).
+    return r && r->sharedMaterial && r->sharedMaterial->shader &&
+           r->sharedMaterial->shader->name() == "Unlit/Texture";
+}
 
 }  // namespace
 
-Bot::Bot(BotInput& input, uint64_t seed, bool policy, bool goOn)
-    : input_(input), rng_(seed * 0x9E3779B97F4A7C15ull + 0x0B07ull), policy_(policy), goOn_(goOn) {
+Bot::Bot(BotInput& input, uint64_t seed, BotSkill skill, bool policy, bool goOn)
+    : input_(input),
+      rng_(seed * 0x9E3779B97F4A7C15ull + 0x0B07ull),
+      skill_(std::move(skill)),
+      policy_(policy),
+      goOn_(goOn) {
     pending_.reserve(64);
     scan_.reserve(64);
 }
@@ -129,6 +166,20 @@ bool Bot::Panels() {
     return false;
 }
 
+int Bot::Frames(const int (&ms)[2]) {
+    return rng_.Between(ms[0], ms[1]) * kFramesPerSecond / 1000;
+}
+
+void Bot::WatchPress() {
+    if (watching_ < 0) return;
+    const RemoteBehavior* remote = RemoteBehavior::intance.Get();
+    const Animation* ani = remote ? remote->ani.Get() : nullptr;
+    if (ani && ani->IsPlaying(PowerButtonName(Power(watching_)))) pressSeen_ = true;
+    if (frame_ < watchUntil_) return;
+    misses_[watching_] = pressSeen_ ? 0 : misses_[watching_] + 1;
+    watching_ = -1;
+}
+
 void Bot::Step() {
     ++frame_;
     // A new level scene: start over from its start panel.
@@ -140,7 +191,12 @@ void Bot::Step() {
         playAt_ = int(frame_) + 40 + int(rng_.Next() % 24);
         pending_.clear();
         aimedAt_ = {};
+        watching_ = -1;
+        idleLooks_ = 0;
+        labelsFound_ = false;
+        std::fill(std::begin(misses_), std::end(misses_), 0);
     }
+    WatchPress();
     if (wait_ > 0) {
         --wait_;
         return;
@@ -162,15 +218,23 @@ bool Bot::IsPending(const GameObject& robot) const {
     return false;
 }
 
-GameObject* Bot::PickTarget(const PlayerBehavior& walker, const char* tag) {
+GameObject* Bot::PickTarget(const PlayerBehavior& walker, const char* tag, bool far) {
+    const Camera* camera = Camera::main();
+    if (!camera) return nullptr;
     World::Current().FindAllWithTag(tag, scan_);
     const Vector3 me = walker.transform().position();
+    const float h = float(Screen::height());
     GameObject* best = nullptr;
     float bestScore = 0;
     for (GameObject* o : scan_) {
         const Enemy* e = o->GetComponent<Enemy>();
-        if (!e || e->roomId != walker.idRoomIn) continue;
+        if (!e) continue;
         const float d = (o->transform().position() - me).Magnitude();
+        if (d > kSight && !far) continue;
+        // Only what lies ahead of the view: on screen, or off its sides where
+        // the player saw it a moment ago.
+        const Vector3 at = camera->WorldToScreenPoint(o->transform().position());
+        if (at.z <= 0 || at.y < -0.5f * h || at.y > 1.5f * h) continue;
         if (IsPending(*o) && d > kTooClose) continue;
         // A summoner brings more robots the longer it stands: it counts as
         // nearer than it is.
@@ -189,25 +253,46 @@ void Bot::Act(PlayerBehavior& walker, CameraLook& look, RayBehavior& beam) {
                                   [&](const Pending& p) { return !p.robot || p.until <= frame_; }),
                    pending_.end());
     const bool bossLevel = GameObject::FindWithTag("Boss") != nullptr;
+    Target kind = Target::Hostile;
     GameObject* target = PickTarget(walker, "Enemy");
-    // Only allies hurt the boss: with no hostile robot in the room, a
-    // bystander gets the channel switch, which often makes it an ally.
-    const bool recruiting = !target && bossLevel;
-    if (recruiting) target = PickTarget(walker, "Neutral");
+    // Only allies hurt the boss: with no hostile robot in sight, a bystander
+    // gets the channel switch, which often makes it an ally, and an ally the
+    // shrink, which makes it faster.
+    if (!target && bossLevel) {
+        kind = Target::Bystander;
+        target = PickTarget(walker, "Neutral");
+    }
+    if (!target && bossLevel) {
+        kind = Target::Ally;
+        target = PickTarget(walker, "Ally");
+    }
+    // The walk does not go on, so a hostile robot is left somewhere: one
+    // blown or pulled far off, or out of view.
+    const bool stuck = idleLooks_ > 60;
+    if (!target && stuck) {
+        kind = Target::Hostile;
+        target = PickTarget(walker, "Enemy", true);
+    }
     if (!target) {
         aimedAt_ = {};
+        if (++idleLooks_ > 90) LookAround();
         return;
     }
-    // The beam already marks a robot of this room the bot wants: fire at it.
+    idleLooks_ = 0;
+    static constexpr const char* kTags[] = {"Enemy", "Neutral", "Ally"};
+    // The beam shows by its colour that it marks a robot of this room: fire
+    // at the one it touches.
     GameObject* marked = beam.isHit ? beam.hitInfo.gameObject() : nullptr;
-    if (marked && marked->CompareTag(recruiting ? "Neutral" : "Enemy")) {
-        const Enemy* e = marked->GetComponent<Enemy>();
+    if (marked && marked->CompareTag(kTags[int(kind)]) && marked->GetComponent<Enemy>()) {
         const float d =
             (marked->transform().position() - walker.transform().position()).Magnitude();
-        if (e && e->roomId == walker.idRoomIn && (!IsPending(*marked) || d <= kTooClose)) {
-            if (TapPower(*marked, bossLevel, recruiting)) return;
-            if (recruiting) {
-                pending_.push_back({Ref<GameObject>(marked), frame_ + 60});
+        if (!IsPending(*marked) || d <= kTooClose) {
+            if (frame_ < nextTapAt_) return;
+            if (TapPower(*marked, kind, bossLevel)) return;
+            if (kind != Target::Hostile) {
+                // Nothing left for it: leave it for a while (an ally for good).
+                pending_.push_back(
+                    {Ref<GameObject>(marked), frame_ + (kind == Target::Ally ? 1u << 30 : 60)});
                 return;
             }
             ++framesWithoutPower_;
@@ -222,7 +307,8 @@ void Bot::Act(PlayerBehavior& walker, CameraLook& look, RayBehavior& beam) {
         aimTries_ = 0;
     }
     if (aimTries_ >= 4) {
-        // Something keeps standing in the way: try another robot for a while.
+        // Something keeps standing in the way, or the beam never takes it (it
+        // stands in another room): try another robot for a while.
         pending_.push_back({Ref<GameObject>(target), frame_ + 30});
         aimTries_ = 0;
         return;
@@ -230,54 +316,95 @@ void Bot::Act(PlayerBehavior& walker, CameraLook& look, RayBehavior& beam) {
     AimAt(*target, look, beam);
 }
 
+void Bot::LookAround() {
+    // A wide sweep across the upper screen, one way and then the other.
+    const float w = float(Screen::width()), h = float(Screen::height());
+    const Vector2 from{w / 2 - sweep_ * 0.3f * w, 0.7f * h};
+    if (!FreeForTheWorld(from)) return;
+    input_.Drag(from, from + Vector2{sweep_ * 0.6f * w, 0}, 12);
+    sweep_ = -sweep_;
+    idleLooks_ = 61;
+    wait_ = 14 + Frames(skill_.reactionMs);
+}
+
+namespace {
+
+// The turn, in degrees sideways and up, from the view's middle to a point
+// on screen: what the field of view shows there.
+Vector2 TurnTo(Vector3 screen, const Camera& camera) {
+    const float w = float(Screen::width()), h = float(Screen::height());
+    const float tanHalf = std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float nx = (screen.x - w / 2) / (h / 2), ny = (screen.y - h / 2) / (h / 2);
+    return {std::atan(nx * tanHalf) * Mathf::Rad2Deg, std::atan(ny * tanHalf) * Mathf::Rad2Deg};
+}
+
+}  // namespace
+
 void Bot::AimAt(GameObject& robot, CameraLook& look, RayBehavior& beam) {
-    // The beam leaves the remote's tip along the view's forward axis, and the
-    // tip swings with the view: solve the turn for where the tip will be.
-    const Transform& view = look.transform();
-    const Vector3 tipInView = view.InverseTransformPoint(beam.remotePos->transform().position());
-    // Each retry aims a little higher or lower on the robot's body.
+    const Camera* camera = Camera::main();
+    const GameObject* tip = beam.remotePos.Get();
+    if (!camera || !tip) return;
+    // Where the beam points on screen, seen at the robot's distance (it
+    // leaves the remote's tip, off the view's middle), and where the robot
+    // is; each retry aims a little higher or lower on its body.
     static constexpr float kHeights[] = {0.2f, 0.6f, -0.2f, 0.9f};
     const Vector3 point = robot.transform().position() + Vector3{0, kHeights[aimTries_ % 4], 0};
-    float yaw = look.yaw, pitch = look.pitch;
-    for (int i = 0; i < 8; ++i) {
-        const Vector3 tip = view.position() + Quaternion::Euler(pitch, yaw, 0) * tipInView;
-        const Vector3 dir = (point - tip).Normalized();
-        float heading = Mathf::Heading(dir.x, dir.z);
-        if (heading < 0) heading += 360;
-        yaw = std::clamp(heading, 90.0f, 270.0f);
-        pitch = std::clamp(-Mathf::Asin(dir.y) * Mathf::Rad2Deg, -20.0f, 30.0f);
-    }
+    const Vector3 from = tip->transform().position();
+    const float reach = (point - from).Magnitude();
+    const Vector3 beamEnd = from + tip->transform().forward() * reach;
+    const Vector3 robotOnScreen = camera->WorldToScreenPoint(point);
+    const Vector3 beamOnScreen = camera->WorldToScreenPoint(beamEnd);
+    if (robotOnScreen.z <= 0 || beamOnScreen.z <= 0) return;
+    const Vector2 turn = TurnTo(robotOnScreen, *camera) - TurnTo(beamOnScreen, *camera);
+    // The look speed the player has learnt: degrees a pixel of drag turns.
     const float perPixel = look.DegreesPerPixel();
-    float dx = Mathf::DeltaAngle(look.yaw, yaw) / perPixel;
-    float dy = -(pitch - look.pitch) / perPixel;
+    float dx = turn.x / perPixel;
+    float dy = turn.y / perPixel;
     // A finger stays on the screen: a long turn takes several drags.
     const float w = float(Screen::width()), h = float(Screen::height());
     const float scale = std::min({1.0f, 0.8f * w / std::max(std::fabs(dx), 1.0f),
                                   0.35f * h / std::max(std::fabs(dy), 1.0f)});
     dx *= scale;
     dy *= scale;
+    // The hand is not exact: the drag ends off its aim, and may run past it.
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (skill_.overshoot > 0 && length > 1) {
+        const float past = float(rng_.Between(0, 1000)) / 1000.0f * float(skill_.overshoot) * w;
+        dx += dx / length * past;
+        dy += dy / length * past;
+    }
+    if (skill_.aimNoise > 0) {
+        const float spread = float(skill_.aimNoise) * w;
+        dx += float(rng_.Between(-1000, 1000)) / 1000.0f * spread;
+        dy += float(rng_.Between(-1000, 1000)) / 1000.0f * spread;
+    }
     // Drags start on the upper half of the screen, away from the remote,
     // where no part of the canvas would take the press.
-    Vector2 from;
+    Vector2 start;
     bool free = false;
     for (int tries = 0; tries < 8 && !free; ++tries) {
         const float jitterX = float(int(rng_.Next() % 161) - 80);
         const float jitterY = float(int(rng_.Next() % 121) - 60) * float(tries) / 4;
-        from = {std::clamp(w / 2 - dx / 2 + jitterX, 0.05f * w, 0.95f * w),
-                std::clamp(0.66f * h - dy / 2 + jitterY, 0.52f * h, 0.85f * h)};
-        free = FreeForTheWorld(from);
+        start = {std::clamp(w / 2 - dx / 2 + jitterX, 0.05f * w, 0.95f * w),
+                 std::clamp(0.66f * h - dy / 2 + jitterY, 0.52f * h, 0.85f * h)};
+        free = FreeForTheWorld(start);
     }
     if (!free) {
         wait_ = 5;
         return;
     }
-    const int frames = 6 + int(rng_.Next() % 4);
-    input_.Drag(from, from + Vector2{dx, dy}, frames);
-    // The drag's frames, then a physics step for the beam to look again.
-    wait_ = frames + 4;
+    // As fast as the skill's finger moves, never in less than a few frames.
+    const float travel = std::sqrt(dx * dx + dy * dy) / w;
+    const int frames =
+        std::max(4, int(std::lround(travel / float(skill_.dragSpeed) * float(kFramesPerSecond))) +
+                        int(rng_.Next() % 4));
+    input_.Drag(start, start + Vector2{dx, dy}, frames);
+    // The drag's frames, a physics step for the beam to look again, then the
+    // time to see where it went.
+    wait_ = frames + 2 + Frames(skill_.reactionMs);
 }
 
-bool Bot::TapPower(GameObject& robot, bool bossLevel, bool recruit) {
+bool Bot::TapPower(GameObject& robot, Target target, bool bossLevel) {
     const Enemy* e = robot.GetComponent<Enemy>();
     if (!e) return false;
     ButtonState states[kPowerCount];
@@ -285,17 +412,19 @@ bool Bot::TapPower(GameObject& robot, bool bossLevel, bool recruit) {
     for (int i = 0; i < kPowerCount; ++i) {
         const Power p = Power(i);
         GameObject* o = World::Current().FindByName(PowerButtonName(p));
-        const Button* b = o ? o->GetComponent<Button>() : nullptr;
-        const Collider* c = o ? o->GetComponent<Collider>() : nullptr;
-        if (!b || !c) continue;
+        if (!o || !o->activeInHierarchy()) continue;
         objects[i] = o;
-        states[i].presses = b->numCanPress;
-        states[i].usable = c->enabled() && (!IsUnlockable(p) || b->isEnable);
+        // A count the button shows is believed; otherwise the bot goes by
+        // its own taps that did nothing.
+        // Looked up once a level: a name built per tap would allocate.
+        if (!labelsFound_) labels_[i] = Ref<Text3D>(CountLabel(*o));
+        const int shown = ShownCount(labels_[i].Get());
+        states[i].presses = shown >= 0 ? shown : misses_[i] >= skill_.missesToGiveUp ? 0 : 1;
+        states[i].usable = !IsUnlockable(p) || LooksOpen(*o);
     }
-    const int channel = int(Power::Channel);
-    const int choice = recruit
-                           ? (states[channel].usable && states[channel].presses > 0 ? channel : -1)
-                           : ChoosePower(e->typeEnemy, bossLevel, states);
+    labelsFound_ = true;
+    const int choice = ChoosePower(e->typeEnemy, target, bossLevel ? skill_.bossChannel : 1, states,
+                                   skill_.powerWeights, rng_.Next());
     if (choice < 0) return false;
     const Camera* camera = Camera::main();
     if (!camera) return false;
@@ -304,9 +433,15 @@ bool Bot::TapPower(GameObject& robot, bool bossLevel, bool recruit) {
     if (!FreeForTheWorld({at.x, at.y})) return false;
     input_.Tap({at.x, at.y});
     ++taps_[choice];
-    wait_ = 3 + kSettle[choice].wait;
-    if (kSettle[choice].leave > 0)
-        pending_.push_back({Ref<GameObject>(&robot), frame_ + 3 + uint64_t(kSettle[choice].leave)});
+    watching_ = choice;
+    watchUntil_ = frame_ + 6;
+    pressSeen_ = false;
+    nextTapAt_ = frame_ + uint64_t(Frames(skill_.tapGapMs));
+    wait_ = 3 + kSettle[choice].wait + Frames(skill_.reactionMs) / 2;
+    uint64_t leave = uint64_t(kSettle[choice].leave);
+    // An ally is shrunk once.
+    if (target == Target::Ally) leave = 1u << 30;
+    if (leave > 0) pending_.push_back({Ref<GameObject>(&robot), frame_ + 3 + leave});
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/modules/MediaModules.h"
 #include "platform/render/DrawList2D.h"
 #include "platform/save/DataDirectory.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/Device.h"
 #include "platform/ui/UIModule.h"
 #include "player/PlayerBehavior.h"
@@ -57,7 +58,12 @@ struct LevelRun::State {
         : setup(setup),
           world(setup.contentRoot.empty() ? DefaultContentRoot() : setup.contentRoot),
           touch(world),
-          bot(setup.input ? *setup.input : touch, setup.seed, setup.policy, setup.goOn) {}
+          bot(setup.input ? *setup.input : touch, setup.seed,
+              setup.skill
+                  ? *setup.skill
+                  : SkillNamed(setup.contentRoot.empty() ? DefaultContentRoot() : setup.contentRoot,
+                               setup.skillName),
+              setup.policy, setup.goOn) {}
 
     RunSetup setup;
     World world;
@@ -70,8 +76,17 @@ struct LevelRun::State {
     bool counted = false;
     bool over = false;
     int startPresses[kPowerCount] = {};
+    int tapsAtRoomStart[kPowerCount] = {};
     std::vector<Ref<GameObject>> seen;  // every robot that took part
     std::vector<GameObject*> scan;
+
+    // The room the player stood in is behind: the powers tapped there helped.
+    void RoomCleared() {
+        for (int i = 0; i < kPowerCount; ++i) {
+            if (bot.taps()[i] > tapsAtRoomStart[i]) ++result.roomsHelped[i];
+            tapsAtRoomStart[i] = bot.taps()[i];
+        }
+    }
 
     void CountRobots() {
         for (const char* tag : {"Enemy", "Ally", "Neutral", "Dead"}) {
@@ -100,6 +115,8 @@ void PrepareProcess(const RunSetup& setup) {
     levels::InstallLevelGenerator();
     // A phone with a network: the internet panel stays down.
     Device::SetReachabilityOverride(Device::Reachability::ViaLocalAreaNetwork);
+    // The run's analytics events carry the level being played.
+    Analytics::SetLevelSource([] { return GameManager::levelIndex; });
 }
 }  // namespace
 
@@ -140,7 +157,9 @@ bool LevelRun::loaded() const {
 bool LevelRun::Frame() {
     State& s = *s_;
     if (s.over) return false;
+    if (s.setup.aroundBot) s.setup.aroundBot(true);
     s.bot.Step();
+    if (s.setup.aroundBot) s.setup.aroundBot(false);
     if (s.bot.played() && !s.counted) {
         s.counted = true;
         for (int i = 0; i < kPowerCount; ++i) s.startPresses[i] = PressesLeft(Power(i));
@@ -152,7 +171,10 @@ bool LevelRun::Frame() {
         s.over = true;
         return false;
     }
-    if (PlayerBehavior* walker = FindObjectOfType<PlayerBehavior>()) s.lastRoom = walker->idRoomIn;
+    if (PlayerBehavior* walker = FindObjectOfType<PlayerBehavior>()) {
+        if (walker->idRoomIn > s.lastRoom) s.RoomCleared();
+        s.lastRoom = walker->idRoomIn;
+    }
     s.hadBoss |= roster->FindBoss() != nullptr;
     // Who took part, summoned robots included: twice a second is enough to
     // see each one, none lives shorter than that unseen.
@@ -182,6 +204,7 @@ RunResult LevelRun::Finish() {
     }
     EnemyController* roster = EnemyController::enemyManager.Get();
     if (roster && roster->levelWon()) {
+        s.RoomCleared();
         result.won = true;
         result.roomsCleared = rooms;
         result.cause = s.hadBoss ? "boss beaten" : "rooms cleared";

@@ -9,9 +9,12 @@
 // One run per process: the engine keeps process-wide state.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "bot/BotSkill.h"
 #include "bot/PowerPolicy.h"
 
 namespace zapper {
@@ -34,6 +37,13 @@ struct RunSetup {
     bool goOn = false;          // the bot taps on past the level's end (next, retry)
     BotInput* input = nullptr;  // null: the injected touch input
     int stopAfterFrames = 0;    // above 0: stop after this many frames of the level
+    // How well the bot plays: the skill of that name in the content, unless
+    // `skill` is given.
+    std::string skillName = "expert";
+    std::optional<BotSkill> skill;
+    // Called just before (true) and just after (false) the bot looks at the
+    // world each frame: a test can change what it would find there.
+    std::function<void(bool before)> aroundBot;
 };
 
 struct RunResult {
@@ -44,7 +54,10 @@ struct RunResult {
     int roomsCleared = 0;
     int taps[kPowerCount] = {};   // taps the bot made on each power's button
     int spent[kPowerCount] = {};  // presses the game counted off each button
-    int panelTaps = 0;            // taps on the canvas's buttons (Play, ...)
+    // Rooms cleared with at least one tap on each power while the player
+    // stood in them.
+    int roomsHelped[kPowerCount] = {};
+    int panelTaps = 0;       // taps on the canvas's buttons (Play, ...)
     int robots[4] = {};      // robots of each kind (by TypeEnemy) that took part, summoned ones too
     bool loaded = false;     // false: the level never came up (see cause)
     uint64_t stateHash = 0;  // of the whole world when the run ended

@@ -1,6 +1,6 @@
 #include "bot/PowerPolicy.h"
 
-#include <iterator>
+#include <algorithm>
 
 namespace zapper {
 
@@ -17,28 +17,47 @@ const char* PowerColumnName(Power p) {
     return kNames[int(p)];
 }
 
-int ChoosePower(TypeEnemy kind, bool bossLevel, const ButtonState (&buttons)[kPowerCount]) {
-    using P = Power;
-    // Each order puts the powers that surely take the robot out of the fight
-    // first; the channel switch gambles (one switch in five leaves it
-    // hostile), the wind push may throw it into the water, growing slows it.
-    static constexpr P kSpeaker[] = {P::Mute, P::Laser, P::Wombix, P::BlackHole};
-    static constexpr P kBoss[] = {P::Channel,   P::OnOff,    P::Laser, P::Wombix,
-                                  P::BlackHole, P::WindPush, P::Grow};
-    static constexpr P kOther[] = {P::OnOff,   P::Laser,    P::Wombix, P::BlackHole,
-                                   P::Channel, P::WindPush, P::Grow};
-    const P* begin = kOther;
-    const P* end = std::end(kOther);
-    if (kind == TypeEnemy::Speaker) {
-        begin = kSpeaker;
-        end = std::end(kSpeaker);
-    } else if (bossLevel) {
-        begin = kBoss;
-        end = std::end(kBoss);
+namespace {
+
+bool Fits(Power p, TypeEnemy kind, Target target) {
+    switch (target) {
+        case Target::Bystander:
+            return p == Power::Channel;
+        case Target::Ally:
+            return p == Power::Shrink;
+        case Target::Hostile:
+            break;
     }
-    for (const P* p = begin; p != end; ++p) {
-        const ButtonState& b = buttons[int(*p)];
-        if (b.usable && b.presses > 0) return int(*p);
+    if (kind == TypeEnemy::Speaker)
+        return p == Power::Mute || p == Power::Laser || p == Power::Wombix || p == Power::BlackHole;
+    // The mute only silences speakers; the shrink makes a robot faster.
+    return p != Power::Mute && p != Power::Shrink;
+}
+
+}  // namespace
+
+int ChoosePower(TypeEnemy kind, Target target, int channelBoost,
+                const ButtonState (&buttons)[kPowerCount], const int (&weights)[kPowerCount],
+                uint64_t draw) {
+    uint64_t weight[kPowerCount] = {};
+    uint64_t total = 0;
+    // A power of weight zero is fired only when no other fits.
+    for (const bool lastResort : {false, true}) {
+        for (int i = 0; i < kPowerCount; ++i) {
+            const Power p = Power(i);
+            if (!buttons[i].usable || buttons[i].presses <= 0 || !Fits(p, kind, target)) continue;
+            if ((weights[i] > 0) == lastResort) continue;
+            weight[i] = lastResort ? 1 : uint64_t(weights[i]);
+            if (p == Power::Channel) weight[i] *= uint64_t(std::max(channelBoost, 1));
+            total += weight[i];
+        }
+        if (total > 0) break;
+    }
+    if (total == 0) return -1;
+    uint64_t pick = draw % total;
+    for (int i = 0; i < kPowerCount; ++i) {
+        if (pick < weight[i]) return i;
+        pick -= weight[i];
     }
     return -1;
 }

@@ -16,7 +16,7 @@ bool EventHandler::Invoke() const {
 }
 
 void GameEvent::Subscribe(const EventHandler& h) {
-    auto next = std::make_shared<List>(list_ ? *list_ : List());
+    auto next = std::allocate_shared<List>(SmallBlockAllocator<List>(), list_ ? *list_ : List());
     next->push_back(h);
     list_ = std::move(next);
 }
@@ -25,7 +25,7 @@ void GameEvent::Unsubscribe(const EventHandler& h) {
     if (!list_) return;
     auto it = std::find(list_->rbegin(), list_->rend(), h);
     if (it == list_->rend()) return;
-    auto next = std::make_shared<List>(*list_);
+    auto next = std::allocate_shared<List>(SmallBlockAllocator<List>(), *list_);
     next->erase(next->begin() + (std::distance(it, list_->rend()) - 1));
     list_ = std::move(next);
 }
@@ -34,7 +34,7 @@ void GameEvent::DropDead() {
     if (!list_ ||
         std::all_of(list_->begin(), list_->end(), [](auto& h) { return h.TargetAlive(); }))
         return;
-    auto next = std::make_shared<List>(*list_);
+    auto next = std::allocate_shared<List>(SmallBlockAllocator<List>(), *list_);
     std::erase_if(*next, [](const EventHandler& h) { return !h.TargetAlive(); });
     list_ = std::move(next);
 }

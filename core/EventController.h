@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/SmallBlocks.h"
 
 namespace zapper {
 
@@ -50,7 +51,9 @@ class GameEvent {
     size_t Count() const { return list_ ? list_->size() : 0; }
 
   private:
-    using List = std::vector<EventHandler>;
+    // Robots subscribe as they start, all through play: the lists, and
+    // their shared counts, come from the small blocks.
+    using List = std::vector<EventHandler, SmallBlockAllocator<EventHandler>>;
     void DropDead();
     std::shared_ptr<const List> list_;  // null behaves as empty
 };

@@ -198,6 +198,7 @@ std::vector<std::string> CheckLevelScene(const std::string& sceneName, const Jso
             c.Fault("Path", "the path has no waypoints");
         } else {
             double lastX = 1e9, lastZ = 1e9;
+            size_t lastEntry = 0;  // the start counts as the first room's entry
             for (size_t i = 0; i < points->size(); ++i) {
                 const Json& p = (*points)[i];
                 auto pos = p.find("position");
@@ -212,10 +213,22 @@ std::vector<std::string> CheckLevelScene(const std::string& sceneName, const Jso
                     c.Fault(at, "the same place as the waypoint before it");
                 if (i > 0 && z > lastZ)
                     c.Fault(at, "the path turns back toward +z; the view only faces -z");
-                if (p.value("tag", "") == "CheckPoint") entryZ.push_back(z);
+                if (p.value("tag", "") == "CheckPoint") {
+                    entryZ.push_back(z);
+                    lastEntry = i;
+                }
                 lastX = x;
                 lastZ = z;
             }
+            // The boss keeps sending robots after the last room is first
+            // clear: a walk from there to a waypoint that is no room entry
+            // never ends, and the beam stays off for the rest of the fight.
+            if (bosses > 0 && lastEntry + 1 < points->size())
+                c.Fault("Path/" +
+                            points->back().value("name", "#" + std::to_string(points->size() - 1)),
+                        "the path of a boss level goes on past its last room entry (or, with no "
+                        "entry, past its first waypoint): the player would walk there with the "
+                        "beam off for the rest of the boss fight");
         }
     }
     const int rooms = int(entryZ.size());

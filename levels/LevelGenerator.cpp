@@ -111,12 +111,33 @@ Json SceneFromPlan(const LevelPlan& plan) {
     floor["position"] = Vec(0, -0.5, middle);
     floor["scale"] = Vec(30, 1, length);
     objects.push_back(floor);
+    // Water all round: a robot blown off the floor, to a side or past an
+    // end, must land in it (and go), not fall for ever and keep its room
+    // from ever being clear.
     for (int side : {-1, 1}) {
         Json ocean = Named("Ocean", side < 0 ? "Ocean Left" : "Ocean Right");
-        ocean["position"] = Vec(20.0 * side, -0.25, middle);
-        ocean["scale"] = Vec(10, 1.5, length);
+        ocean["position"] = Vec(45.0 * side, -0.25, middle);
+        ocean["scale"] = Vec(60, 1.5, length + 80);
         objects.push_back(ocean);
+        Json end = Named("Ocean", side < 0 ? "Ocean Far" : "Ocean Near");
+        end["position"] = Vec(0, -0.25, side < 0 ? Tenths(farEnd) - 20 : Tenths(nearEnd) + 20);
+        end["scale"] = Vec(30, 1.5, 40);
+        objects.push_back(end);
     }
+    // A flier blown off the floor floats over the water: unseen walls of it
+    // rise along the floor's edges and ends to take it too.
+    auto edge = [&](const char* name, double x, double z, double sx, double sz) {
+        objects.push_back(
+            {{"name", name},
+             {"tag", "Ocean"},
+             {"position", Vec(x, 5, z)},
+             {"scale", Vec(sx, 10, sz)},
+             {"components", Json::array({{{"type", "BoxCollider"}, {"size", Vec(1, 1, 1)}}})}});
+    };
+    edge("Edge Left", -45.5, middle, 60, length + 80);
+    edge("Edge Right", 45.5, middle, 60, length + 80);
+    edge("Edge Far", 0, Tenths(farEnd) - 20.5, 32, 40);
+    edge("Edge Near", 0, Tenths(nearEnd) + 20.5, 32, 40);
 
     if (plan.boss) {
         Json boss = Named("Boss", "");

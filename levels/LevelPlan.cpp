@@ -40,9 +40,12 @@ int LevelPlan::Difficulty() const {
 
 namespace {
 
-// Sideways places for the robots of one room, 2.5 units apart, shuffled.
-std::vector<int> Slots(LevelRandom& rng) {
+// Sideways places for the robots of one room, 2.5 units apart (`wide`:
+// 3.75), shuffled.
+std::vector<int> Slots(LevelRandom& rng, bool wide = false) {
     std::vector<int> slots = {-75, -50, -25, 0, 25, 50, 75};
+    if (wide)
+        for (int& s : slots) s = s * 3 / 2;
     for (size_t i = slots.size() - 1; i > 0; --i)
         std::swap(slots[i], slots[size_t(rng.Between(0, int(i)))]);
     return slots;
@@ -64,6 +67,28 @@ int KindSpeed(RobotKind kind, int base) {
     return base;
 }
 
+// The challenge a level features: the one that first appears there, or now
+// and then one that came before (a spice or, on a boss level, a layout).
+const Challenge* Featured(const LevelRules& rules, int level, LevelRandom& rng) {
+    const bool boss = rules.IsBossLevel(level);
+    std::vector<const Challenge*> earlier;
+    for (const Challenge& c : rules.challenges) {
+        if (c.level == level) return &c;
+        if (c.level > level) break;
+        bool fits = false;
+        for (Feature f : c.features)
+            fits |= boss ? IsBossLayout(f) : !IsOpening(f) && !IsBossLayout(f);
+        if (fits) earlier.push_back(&c);
+    }
+    if (earlier.empty()) return nullptr;
+    if (!boss && !rng.Chance(rules.recurPercent)) return nullptr;
+    return earlier[size_t(rng.Between(0, int(earlier.size()) - 1))];
+}
+
+bool Has(const Challenge* c, Feature f) {
+    return c && std::find(c->features.begin(), c->features.end(), f) != c->features.end();
+}
+
 void PlanBoss(const LevelRules& rules, int level, LevelRandom& rng, LevelPlan& plan) {
     const BossBand& b = rules.BossBandFor(level);
     auto at = [&](const Span& s) { return s.At(level, b.from, b.to); };
@@ -73,18 +98,27 @@ void PlanBoss(const LevelRules& rules, int level, LevelRandom& rng, LevelPlan& p
     // on a waypoint that is no room entry leaves the beam switched off, and
     // the boss keeps sending robots after the room is first clear.
     plan.path = {{0, 0, false}};
+    const Challenge* layout = Featured(rules, level, rng);
+    if (layout) plan.challenges.push_back(layout->name);
     plan.bossPlan.maxHp = at(b.maxHp);
     plan.bossPlan.timeSpwan = at(b.timeSpwan);
+    if (Has(layout, Feature::BossSwarm)) plan.bossPlan.timeSpwan = plan.bossPlan.timeSpwan * 3 / 4;
     plan.bossPlan.botSize = at(b.botSize);
     plan.bossPlan.z = -at(b.distance);
     std::vector<int> slots = Slots(rng);
-    const int allies = at(b.allies);
-    for (int i = 0; i < allies; ++i) {
+    // Helpers stand between the player and the hostile robots: allies, or
+    // bystanders the player has to win over first.
+    const int allies = at(b.allies) + (Has(layout, Feature::BossSwarm) ? 1 : 0);
+    const bool recruits = Has(layout, Feature::BossRecruits);
+    // Bystanders turn allied one switch in a few: more of them than allies.
+    for (int i = 0; i < allies + (recruits ? 2 : 0); ++i) {
         RobotPlan r;
-        r.mood = RobotMood::Ally;
-        r.x = slots[size_t(i)];
+        r.mood = recruits ? RobotMood::Neutral : RobotMood::Ally;
+        r.x = slots[size_t(i) % slots.size()];
         r.z = -50 - rng.Between(0, 20);
-        r.speed = 150;
+        r.speed = recruits ? 100 : 150;
+        r.wanderX = r.x;
+        r.wanderZ = r.z - 10;
         plan.robots.push_back(r);
     }
     const int hostile = at(b.hostile);
@@ -92,9 +126,15 @@ void PlanBoss(const LevelRules& rules, int level, LevelRandom& rng, LevelPlan& p
     for (int i = 0; i < hostile; ++i) {
         RobotPlan r;
         r.kind = rng.Chance(30) ? RobotKind::Fly : RobotKind::Ground;
+        if (i == 0 && Has(layout, Feature::BossGuards)) r.kind = RobotKind::Speaker;
         r.y = r.kind == RobotKind::Fly ? 30 : 10;
         r.x = slots[size_t(allies + i) % slots.size()];
         r.z = -110 - rng.Between(0, 20);
+        if (Has(layout, Feature::BossFlanks)) {
+            // From both sides of the room, across the view.
+            r.x = (i % 2 ? 1 : -1) * rng.Between(95, 115);
+            r.z = -80 - rng.Between(0, 30);
+        }
         r.speed = KindSpeed(r.kind, speed + rng.Between(-10, 10));
         plan.robots.push_back(r);
     }
@@ -104,8 +144,21 @@ void PlanBoss(const LevelRules& rules, int level, LevelRandom& rng, LevelPlan& p
 void PlanRooms(const LevelRules& rules, int level, LevelRandom& rng, LevelPlan& plan) {
     const Band& b = rules.BandFor(level);
     auto at = [&](const Span& s) { return s.At(level, b.from, b.to); };
-    plan.rooms = std::max(1, at(b.rooms));
-    plan.shape = b.paths[size_t(rng.Between(0, int(b.paths.size()) - 1))];
+    const Challenge* spice = Featured(rules, level, rng);
+    if (spice) plan.challenges.push_back(spice->name);
+    auto open = [&](Feature f) { return rules.IsOpen(f, level); };
+    plan.rooms = std::min(8, std::max(1, at(b.rooms)) + (Has(spice, Feature::ExtraRoom) ? 1 : 0));
+    // Path shapes open up one after the other; a challenge's own shape is
+    // the level's.
+    std::vector<std::string> shapes;
+    for (const std::string& shape : b.paths)
+        if ((shape != "zigzag" || open(Feature::Zigzag)) &&
+            (shape != "winding" || open(Feature::Winding)))
+            shapes.push_back(shape);
+    if (shapes.empty()) shapes.push_back("straight");
+    plan.shape = shapes[size_t(rng.Between(0, int(shapes.size()) - 1))];
+    if (Has(spice, Feature::Zigzag)) plan.shape = "zigzag";
+    if (Has(spice, Feature::Winding)) plan.shape = "winding";
 
     // Room centres across the floor, by the path's shape.
     std::vector<int> centre(size_t(plan.rooms) + 1, 0);
@@ -127,21 +180,40 @@ void PlanRooms(const LevelRules& rules, int level, LevelRandom& rng, LevelPlan& 
 
     // How many hostile robots each room holds: the later rooms fill first
     // when the level's cap is below rooms × per room.
+    // The saw-tooth adds robots toward the block's boss.
     const int perRoom = at(b.hostilePerRoom);
-    int total = std::min(perRoom * plan.rooms, b.maxHostile);
+    int total = std::min(perRoom * plan.rooms, b.maxHostile) + rules.RampHostile(level);
     std::vector<int> inRoom(size_t(plan.rooms) + 1, 0);
     for (int r = plan.rooms; total > 0; r = r == 1 ? plan.rooms : r - 1) {
         ++inRoom[size_t(r)];
         --total;
     }
+    const size_t lastRoom = size_t(plan.rooms);
+    if (Has(spice, Feature::Crowd)) inRoom[lastRoom] += 2;
+    if (Has(spice, Feature::SpeakerPair)) inRoom[lastRoom] = std::max(inRoom[lastRoom], 2);
     // Which of them are speakers and summoners: in random rooms, never two
     // summoners in one room.
     std::vector<RobotKind> kinds;
     for (int r = 1; r <= plan.rooms; ++r)
         for (int i = 0; i < inRoom[size_t(r)]; ++i) kinds.push_back(RobotKind::Ground);
     const int all = int(kinds.size());
-    int speakers = std::min(at(b.speakers), all);
-    int summoners = std::min(at(b.summoners), all - speakers);
+    // A kind that is not open yet stays out; at its own challenge it comes in.
+    int speakers = open(Feature::Speaker) ? std::min(at(b.speakers), all) : 0;
+    if (Has(spice, Feature::Speaker)) speakers = std::max(speakers, 1);
+    int summoners = open(Feature::Summoner) ? std::min(at(b.summoners), all - speakers) : 0;
+    if (Has(spice, Feature::Summoner)) summoners = std::max(summoners, 1);
+    if (Has(spice, Feature::SpeakerPair)) {
+        // Two speakers side by side in the last room, before any drawn.
+        const int before = all - inRoom[lastRoom];
+        kinds[size_t(before)] = kinds[size_t(before) + 1] = RobotKind::Speaker;
+        speakers = std::max(0, speakers - 2);
+    }
+    if (Has(spice, Feature::TwinSummoners) && plan.rooms >= 2 && inRoom[1] > 0) {
+        // One summoner in the first room, one in the last.
+        kinds[0] = RobotKind::Summon;
+        kinds[size_t(all - 1)] = RobotKind::Summon;
+        summoners = 0;
+    }
     for (int tries = 0; speakers > 0 && tries < 100; ++tries) {
         size_t i = size_t(rng.Between(0, all - 1));
         if (kinds[i] != RobotKind::Ground) continue;
@@ -154,10 +226,17 @@ void PlanRooms(const LevelRules& rules, int level, LevelRandom& rng, LevelPlan& 
         kinds[i] = RobotKind::Summon;
         --summoners;
     }
-    const int fly = at(b.fly), crazy = at(b.crazy), speed = at(b.speed), distance = at(b.distance);
+    const int fly = open(Feature::Fly) ? at(b.fly) : 0;
+    const int crazy = !open(Feature::Crazy)             ? 0
+                      : Has(spice, Feature::CrazyCrowd) ? std::max(50, at(b.crazy))
+                                                        : at(b.crazy);
+    const int speed = at(b.speed) + rules.RampSpeed(level);
+    const int distance = at(b.distance) - (Has(spice, Feature::Rush) ? 25 : 0);
+    const bool wide = Has(spice, Feature::Wide);
+    bool flier = false, crazed = false;
     size_t k = 0;
     for (int r = 1; r <= plan.rooms; ++r) {
-        std::vector<int> slots = Slots(rng);
+        std::vector<int> slots = Slots(rng, wide);
         size_t slot = 0;
         auto place = [&](RobotPlan& robot, int ahead) {
             robot.room = r;
@@ -168,11 +247,22 @@ void PlanRooms(const LevelRules& rules, int level, LevelRandom& rng, LevelPlan& 
             RobotPlan robot;
             robot.kind = kinds[k++];
             if (robot.kind == RobotKind::Ground && rng.Chance(fly)) robot.kind = RobotKind::Fly;
+            // A kind's own challenge shows it at least once: in the last room.
+            const bool lastOne = r == plan.rooms && i == inRoom[size_t(r)] - 1;
+            if (robot.kind == RobotKind::Ground &&
+                ((Has(spice, Feature::Fly) && lastOne && !flier) ||
+                 (Has(spice, Feature::FlierRoom) && r == plan.rooms)))
+                robot.kind = RobotKind::Fly;
             if ((robot.kind == RobotKind::Ground || robot.kind == RobotKind::Fly) &&
-                rng.Chance(crazy))
+                (rng.Chance(crazy) || (Has(spice, Feature::Crazy) && lastOne && !crazed)))
                 robot.mood = RobotMood::Crazy;
+            flier |= robot.kind == RobotKind::Fly;
+            crazed |= robot.mood == RobotMood::Crazy;
             robot.y = robot.kind == RobotKind::Fly ? 30 : robot.kind == RobotKind::Summon ? 12 : 10;
-            robot.speed = KindSpeed(robot.kind, speed + rng.Between(-10, 10));
+            const int base = speed + rng.Between(-10, 10);
+            robot.speed = robot.kind == RobotKind::Fly && Has(spice, Feature::FastFliers)
+                              ? base
+                              : KindSpeed(robot.kind, base);
             place(robot, distance);
             plan.robots.push_back(robot);
         }

@@ -45,6 +45,7 @@ struct LevelPlan {
     std::vector<RobotPlan> robots;
     std::vector<std::pair<int, int>> barrels;  // (x, z), tenths
     BossPlan bossPlan;
+    std::vector<std::string> challenges;  // the names of the challenges it features
 
     int CountHostile() const;
     int CountMood(RobotMood mood) const;

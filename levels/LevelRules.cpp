@@ -32,6 +32,57 @@ const BossBand& LevelRules::BossBandFor(int level) const {
 
 namespace {
 
+constexpr const char* kFeatureNames[] = {
+    "fly",           "speaker",     "crazy",       "summoner",
+    "zigzag",        "winding",     "rush",        "wide",
+    "speaker pair",  "flier room",  "crowd",       "twin summoners",
+    "crazy crowd",   "fast fliers", "extra room",  "boss front line",
+    "boss recruits", "boss guards", "boss flanks", "boss swarm"};
+constexpr int kFeatureCount = int(sizeof kFeatureNames / sizeof kFeatureNames[0]);
+static_assert(kFeatureCount == int(Feature::BossSwarm) + 1);
+
+}  // namespace
+
+const char* FeatureName(Feature f) {
+    return kFeatureNames[int(f)];
+}
+
+bool IsBossLayout(Feature f) {
+    return f >= Feature::BossFrontLine;
+}
+
+bool IsOpening(Feature f) {
+    return f <= Feature::Winding;
+}
+
+bool LevelRules::IsOpen(Feature f, int level) const {
+    bool named = false;
+    for (const Challenge& c : challenges)
+        for (Feature g : c.features)
+            if (g == f) {
+                if (c.level <= level) return true;
+                named = true;
+            }
+    return !named;
+}
+
+namespace {
+// The level's place in its block: 1 after a boss, bossEvery - 1 before the next.
+int BlockPlace(const LevelRules& r, int level) {
+    return r.bossEvery > 1 ? (level - 1) % r.bossEvery + 1 : 1;
+}
+}  // namespace
+
+int LevelRules::RampHostile(int level) const {
+    return rampHostile.At(BlockPlace(*this, level), 1, std::max(1, bossEvery - 1));
+}
+
+int LevelRules::RampSpeed(int level) const {
+    return rampSpeed.At(BlockPlace(*this, level), 1, std::max(1, bossEvery - 1));
+}
+
+namespace {
+
 class Reader {
   public:
     explicit Reader(std::string file) : file_(std::move(file)) {}
@@ -139,6 +190,56 @@ LevelRules LoadLevelRules(const std::string& path) {
         b.botSize = r.Pair(j, "botSize", at, 5, 20);
         b.distance = r.Pair(j, "distance", at, 120, 400);
         rules.bossBands.push_back(b);
+    }
+
+    if (auto ramp = doc.find("sawTooth"); ramp != doc.end()) {
+        if (!ramp->is_object()) r.Fail("sawTooth", "must be an object");
+        rules.rampHostile = r.Pair(*ramp, "hostile", "sawTooth", 0, 6);
+        rules.rampSpeed = r.Pair(*ramp, "speed", "sawTooth", -100, 100);
+    }
+    if (auto list = doc.find("challenges"); list != doc.end()) {
+        if (!list->is_array()) r.Fail("top level", "\"challenges\" must be an array");
+        rules.recurPercent = r.Int(doc, "challengeRecurs", "top level", 0, 100);
+        int last = 0;
+        for (size_t i = 0; i < list->size(); ++i) {
+            const Json& j = (*list)[i];
+            const std::string at = "challenges[" + std::to_string(i) + "]";
+            if (!j.is_object()) r.Fail(at, "must be an object");
+            Challenge c;
+            c.level = r.Int(j, "level", at, 1, 1000000);
+            if (c.level <= last)
+                r.Fail(at + ".level", "must come after the challenge before it (level " +
+                                          std::to_string(last) + ")");
+            last = c.level;
+            auto name = j.find("name");
+            if (name == j.end() || !name->is_string() || name->get<std::string>().empty())
+                r.Fail(at, "\"name\" must be a non-empty text");
+            c.name = *name;
+            auto features = j.find("features");
+            if (features == j.end() || !features->is_array() || features->empty())
+                r.Fail(at, "\"features\" must be a non-empty array");
+            for (const Json& f : *features) {
+                int found = -1;
+                for (int k = 0; k < kFeatureCount; ++k)
+                    if (f.is_string() && f == kFeatureNames[k]) found = k;
+                if (found < 0) {
+                    std::string known;
+                    for (const char* n : kFeatureNames)
+                        known += std::string(known.empty() ? "" : ", ") + "\"" + n + "\"";
+                    r.Fail(at + ".features", f.dump() + " is not one of " + known);
+                }
+                c.features.push_back(Feature(found));
+            }
+            const bool boss = rules.IsBossLevel(c.level);
+            for (Feature f : c.features)
+                if (IsBossLayout(f) != boss)
+                    r.Fail(at, boss ? std::string("level ") + std::to_string(c.level) +
+                                          " is a boss level: its features must be boss layouts"
+                                    : std::string("\"") + FeatureName(f) +
+                                          "\" is a boss layout, and level " +
+                                          std::to_string(c.level) + " is no boss level");
+            rules.challenges.push_back(std::move(c));
+        }
     }
     return rules;
 }

@@ -10,6 +10,7 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationState.h"
 #include "platform/core/Component.h"
+#include "platform/core/SmallBlocks.h"
 
 namespace zapper {
 
@@ -46,7 +47,7 @@ class Animation : public Component {
   private:
     void Build();
 
-    std::vector<AnimationState> states_;  // one per clip, in clip order
+    SmallBlockVector<AnimationState> states_;  // one per clip, in clip order; robots come and go
     bool built_ = false;
 };
 

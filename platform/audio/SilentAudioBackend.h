@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/core/SmallBlocks.h"
 
 namespace zapper {
 
@@ -47,7 +48,7 @@ class SilentAudioBackend final : public AudioBackend {
     void Remove(ObjectId id);
 
     std::vector<AudioEvent> events_;
-    std::vector<Voice> voices_;  // playing, in start order
+    SmallBlockVector<Voice> voices_;  // playing, in start order (effects come and go)
 };
 
 }  // namespace zapper

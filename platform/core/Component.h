@@ -10,6 +10,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/SmallBlocks.h"
 
 namespace zapper {
 
@@ -64,6 +65,15 @@ class Component : public Object {
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+  public:
+    Component() = default;
+
+  protected:
+    // Copies no engine state: a component's identity, owner and life flags
+    // stay its own. Subclasses' copies copy their own members, which is how
+    // a pooled instance is made a fresh one again (see ComponentType::rearm).
+    Component& operator=(const Component&) { return *this; }
+
   private:
     friend class World;
     friend class GameObject;
@@ -75,7 +85,7 @@ class Component : public Object {
     bool startPending_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyMarked_ = false;
-    std::vector<struct RoutineState*> routines_;  // owned by the scheduler
+    SmallBlockVector<struct RoutineState*> routines_;  // owned by the scheduler
 };
 
 template <class T>
@@ -100,6 +110,10 @@ ComponentType MakeComponentType(const char* name) {
         t.needsSensibleScale = T::kNeedsSensibleScale;
     if constexpr (!std::is_abstract_v<T>)
         t.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    if constexpr (!std::is_abstract_v<T> && std::is_copy_assignable_v<T>)
+        t.rearm = [](Component& to, const Component& from) {
+            static_cast<T&>(to) = static_cast<const T&>(from);
+        };
     return t;
 }
 
@@ -121,6 +135,10 @@ ComponentType MakeComponentType(const char* name, Describe describe) {
                       [write](const void* o) {
                           return write(static_cast<const T*>(static_cast<const Component*>(o)));
                       }});
+        if (auto remap = f.remap)
+            t.fields.back().remap = [remap](void* o, const IdRemap& m) {
+                remap(static_cast<T*>(static_cast<Component*>(o)), m);
+            };
     }
     return t;
 }

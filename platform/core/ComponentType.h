@@ -28,7 +28,10 @@ class ComponentType {
     const ComponentType* base = nullptr;
     std::vector<FieldInfo> fields;                     // this class's own, in declaration order
     std::unique_ptr<Component> (*create)() = nullptr;  // null for abstract classes
-    uint32_t steps = 0;                                // StepBits this class (or a base) overrides
+    // Copies one component of this class over another (engine state aside);
+    // null when the class cannot be copied, and its objects are not pooled.
+    void (*rearm)(Component& to, const Component& from) = nullptr;
+    uint32_t steps = 0;  // StepBits this class (or a base) overrides
     // A zero or huge scale on its object cannot be meant (a rigid body's
     // shape and mass follow the scale): loading warns.
     bool needsSensibleScale = false;

@@ -44,6 +44,7 @@ std::string DefaultContentRoot() {
 
 void Content::SetRoot(std::string root) {
     root_ = std::move(root);
+    ++version_;
     // Documents registered in memory stay; files are read again from the new root.
     scenes_.clear();
     templates_.clear();

@@ -55,11 +55,16 @@ class Content {
     const Json& Scene(std::string_view name);
     const Json& Template(std::string_view name);
 
+    // Changes whenever a template may read differently (a new root, a
+    // document registered).
+    uint64_t version() const { return version_; }
+
     void AddScene(std::string name, Json document) {
         scenes_[std::move(name)] = std::move(document);
     }
     void AddTemplate(std::string name, Json document) {
         templates_[std::move(name)] = std::move(document);
+        ++version_;
     }
 
   private:
@@ -67,6 +72,7 @@ class Content {
                      std::string_view name);
 
     std::string root_;
+    uint64_t version_ = 0;
     std::map<std::string, Json, std::less<>> scenes_, templates_;
 };
 

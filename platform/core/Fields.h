@@ -40,10 +40,26 @@ struct EnumNames;
 template <class T>
 struct RecordFields;
 
+// Maps the ids of one set of objects to those of another: a pooled instance
+// copied from its template's first build points its handles at itself.
+struct IdRemap {
+    const void* context = nullptr;
+    ObjectId (*map)(const void* context, ObjectId id) = nullptr;
+    ObjectId operator()(ObjectId id) const { return map(context, id); }
+};
+
+// A codec that can hold handles says how to point them elsewhere.
+template <class T>
+concept RemapsHandles = requires(T& v, const IdRemap& m) {
+    FieldCodec<T>::Remap(v, m);
+};
+
 struct FieldInfo {
     std::string name;
     std::function<void(void* owner, const Json&, LoadContext&)> read;
     std::function<Json(const void* owner)> write;
+    // Set for fields that hold handles (to objects within the same file).
+    std::function<void(void* owner, const IdRemap&)> remap = {};
 };
 
 // Logs a warning naming the place when a number of `j` lies outside [low, high].
@@ -65,6 +81,10 @@ class FieldList {
                       [member](const void* o) {
                           return FieldCodec<M>::Write(static_cast<const Owner*>(o)->*member);
                       }});
+        if constexpr (RemapsHandles<M>)
+            fields_.back().remap = [member](void* o, const IdRemap& m) {
+                FieldCodec<M>::Remap(static_cast<Owner*>(o)->*member, m);
+            };
         return *this;
     }
     // The field just added: a number (or every number of a list) outside
@@ -225,6 +245,9 @@ struct FieldCodec<std::vector<T>> {
         v.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Read(j[i], v[i], ctx);
     }
+    static void Remap(std::vector<T>& v, const IdRemap& m) requires RemapsHandles<T> {
+        for (auto& e : v) FieldCodec<T>::Remap(e, m);
+    }
     static Json Write(const std::vector<T>& v) {
         Json out = Json::array();
         for (const auto& e : v) out.push_back(FieldCodec<T>::Write(e));
@@ -248,6 +271,10 @@ struct FieldCodec<T> {
         return fields;
     }
     static void Read(const Json& j, T& v, LoadContext& ctx) { ReadRecord(Fields(), &v, j, ctx); }
+    static void Remap(T& v, const IdRemap& m) {
+        for (const FieldInfo& f : Fields())
+            if (f.remap) f.remap(&v, m);
+    }
     static Json Write(const T& v) { return WriteRecord(Fields(), &v); }
 };
 
@@ -273,6 +300,7 @@ struct FieldCodec<Ref<T>> {
             }
         });
     }
+    static void Remap(Ref<T>& v, const IdRemap& m) { v = Ref<T>::FromId(m(v.Id())); }
     static Json Write(const Ref<T>& v) {
         T* p = v.Get();
         if (!p) return nullptr;

@@ -13,6 +13,9 @@
 
 namespace zapper {
 
+struct PooledInstance;
+struct TemplatePool;
+
 class GameObject final : public Object {
   public:
     explicit GameObject(std::string name);
@@ -81,6 +84,9 @@ class GameObject final : public Object {
     bool keepAcrossLoads_ = false;
     bool live_ = false;    // registered with the world and not yet removed
     bool asleep_ = false;  // being built from content: components wait to wake
+    // Set on the root of a template instance the world may park for reuse.
+    PooledInstance* pooled_ = nullptr;
+    TemplatePool* pool_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -11,7 +11,9 @@
 // A routine is owned by the component that started it (see
 // Component::StartCoroutine); the world's scheduler resumes it.
 #include <exception>
+
 #include "platform/core/Coroutines.h"
+#include "platform/core/SmallBlocks.h"
 
 namespace zapper {
 
@@ -21,7 +23,9 @@ struct RoutineState;
 
 class Routine {
   public:
-    struct promise_type {
+    // Robots and effects start routines all through play: their frames
+    // come from the small blocks (the promise's operator new is the frame's).
+    struct promise_type : SmallBlockObject {
         RoutineState* state = nullptr;  // set once the scheduler adopts it
         std::exception_ptr error;
         Routine get_return_object() {

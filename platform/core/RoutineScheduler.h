@@ -11,7 +11,8 @@ namespace zapper {
 class Component;
 struct Clock;
 
-struct RoutineState {
+// One per routine started; from the small blocks, as the frames are.
+struct RoutineState : SmallBlockObject {
     Routine::Handle handle;
     Component* owner = nullptr;  // valid while the routine is alive
     WaitKind wait = WaitKind::None;

@@ -261,9 +261,10 @@ void Builder::Components(GameObject& object, const Json& list, LoadContext& ctx)
     ctx.field.clear();
 }
 
-// Builds, asleep, and throws away every template the scene's fields name,
-// and every one those name in turn: a copy made in play (a power's effect, a
-// summoned robot) then cannot fail on content.
+// Builds, asleep, every template the scene's fields name, and every one
+// those name in turn: a copy made in play (a power's effect, a summoned
+// robot) then cannot fail on content. The world keeps the builds it can pool
+// and the others are thrown away.
 void CheckUsedTemplates(World& world, std::vector<LoadContext::TemplateUse>& uses) {
     std::set<std::string, std::less<>> checked;
     for (size_t i = 0; i < uses.size(); ++i) {  // checking a template can add more
@@ -278,7 +279,7 @@ void CheckUsedTemplates(World& world, std::vector<LoadContext::TemplateUse>& use
             throw ContentError(std::string(e.what()) + " (template \"" + use.name +
                                "\" is used by " + use.where + ")");
         }
-        world.DiscardUnwoken(scratch);
+        if (!world.AdoptForPool(use.name, scratch)) world.DiscardUnwoken(scratch);
     }
 }
 

@@ -18,6 +18,20 @@ std::atomic<size_t> g_nextModuleKey{0};
 World::World(std::string contentRoot)
     : previous_(g_current), content_(std::move(contentRoot)), routines_(clock) {
     slots_.emplace_back();  // index 0 is the null handle
+    // Room for a busy level up front: lists that grow in play take from the
+    // heap at the moment they first outgrow what they had.
+    constexpr size_t kRoom = 256;
+    freeSlots_.reserve(4 * kRoom);
+    destroyQueue_.reserve(kRoom);
+    timedDestroys_.reserve(kRoom);
+    dueScratch_.reserve(kRoom);
+    pendingStarts_.reserve(kRoom);
+    startBatch_.reserve(kRoom);
+    treeScratch_.reserve(kRoom);
+    componentScratch_.reserve(kRoom);
+    activationScratch_.reserve(kRoom);
+    deactivationScratch_.reserve(kRoom);
+    wakeScratch_.reserve(kRoom);
     g_current = this;
 }
 
@@ -25,6 +39,7 @@ World::~World() {
     // Tear down without callbacks into game code: the run is over.
     while (!objects_.empty())
         RemoveTree(objects_.begin()->second->transform().root().gameObject(), false);
+    ForgetPools();
     moduleCache_.clear();
     modules_.clear();
     g_current = previous_;

@@ -3,6 +3,7 @@
 // the routine scheduler, the engine modules and the frame. One world is
 // current at a time (the executable makes one; each test makes its own), and
 // the static helpers below (Destroy, Instantiate, finds, Time) act on it.
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "platform/core/EngineModule.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RoutineScheduler.h"
+#include "platform/core/SmallBlocks.h"
+#include "platform/core/TemplatePool.h"
 #include "platform/core/Time.h"
 
 namespace zapper {
@@ -124,6 +127,12 @@ class World {
     void ReleaseWake(const std::vector<GameObject*>& built);
     // Removes objects that never woke, with no callbacks (a failed load).
     void DiscardUnwoken(const std::vector<GameObject*>& built);
+    // Used by the content loader for a template a scene's fields name, built
+    // whole and never woken: true when the world keeps it to copy from (and
+    // makes a few copies ready for play); false, and the caller discards it,
+    // when the template is pooled already or cannot be.
+    bool AdoptForPool(std::string_view templateName, const std::vector<GameObject*>& built);
+    static constexpr int kPrewarmedCopies = 2;
 
   private:
     struct Slot {
@@ -135,7 +144,9 @@ class World {
         ObjectId id;
         double due;  // scaled time
     };
-    using Registry = std::unordered_map<std::string, std::vector<GameObject*>>;
+    // The registries' lists grow and shrink as robots come and go.
+    using ObjectList = SmallBlockVector<GameObject*>;
+    using Registry = std::unordered_map<std::string, ObjectList>;
     struct CachedModule {
         bool searched = false;
         void* module = nullptr;  // an M*, for the M whose key indexes this entry
@@ -159,6 +170,24 @@ class World {
     void Sweep();
     void CompactStepLists();
     void RemoveTree(GameObject& root, bool callbacks);
+    // Null position or rotation: the template's own.
+    GameObject* Instantiate(std::string_view templateName, const Vector3* position,
+                            const Quaternion* rotation);
+    // Pooling (WorldPool): a parked instance of the template made new, or null.
+    GameObject* TakeFromPool(std::string_view templateName, std::vector<GameObject*>& built);
+    // Remembers a fresh instance's parts, so that it can be parked when it goes.
+    void RecordForPool(std::string_view templateName, GameObject& root,
+                       const std::vector<GameObject*>& built);
+    // Parks `root`'s instance when it is whole; false when it must be freed.
+    bool Park(GameObject& root);
+    TemplatePool* MakePool(std::string_view templateName, const std::vector<GameObject*>& first);
+    // Takes a whole instance out of the world without callbacks.
+    void ParkUnwoken(PooledInstance& inst);
+    // An instance freed rather than parked is no longer followed.
+    void LeavePool(GameObject& root);
+    void Unregister(Component& c);
+    void Unregister(GameObject& o);
+    void ForgetPools();
     void RemoveComponent(Component& c, bool callbacks);
     void Wake(GameObject& object);
     void WakeComponent(Component& c);
@@ -166,8 +195,8 @@ class World {
     void Deactivate(GameObject& object);
     void RecomputeActive(GameObject& object, bool parentActive);
     bool LoadSceneNow(const std::string& name, const std::function<void()>& beforeAwake);
-    static void Insert(std::vector<GameObject*>& list, GameObject* o);
-    static void Erase(std::vector<GameObject*>& list, GameObject* o);
+    static void Insert(ObjectList& list, GameObject* o);
+    static void Erase(ObjectList& list, GameObject* o);
 
     World* previous_ = nullptr;
     Content content_;
@@ -179,16 +208,36 @@ class World {
     std::map<uint64_t, GameObject*> objects_;  // by serial: creation order
     size_t liveObjects_ = 0;
     Registry byName_, byTag_;
-    std::unordered_map<const ComponentType*, std::vector<Component*>> byType_;
+    std::unordered_map<const ComponentType*, SmallBlockVector<Component*>> byType_;
 
     std::vector<Component*> updateList_, fixedList_, lateList_;
-    std::vector<Component*> pendingStarts_;
+    std::vector<Component*> pendingStarts_, startBatch_;
     bool stepListsDirty_ = false;
 
     std::vector<ObjectId> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
     std::optional<std::string> requestedScene_;
     std::string sceneName_;
+
+    // Scratch lists kept for their capacity, so that a sweep, an activation
+    // or an instantiation in steady play takes nothing from the heap.
+    std::vector<GameObject*> treeScratch_;
+    std::vector<Ref<Component>> componentScratch_;
+    std::vector<TimedDestroy> dueScratch_;
+    std::vector<Ref<GameObject>> activationScratch_;
+    std::vector<GameObject*> deactivationScratch_;
+    // One list per depth of nested instantiation (an Awake may instantiate).
+    // A deque: a deeper list added does not move the ones callers still hold.
+    std::deque<std::vector<GameObject*>> builtScratch_;
+    std::vector<Ref<GameObject>> wakeScratch_;
+    size_t instantiateDepth_ = 0;
+    static constexpr size_t kBuiltRoom = 64;  // objects in a large template
+
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, TemplatePool, NameHash, std::equal_to<>> pools_;
 
     std::vector<std::unique_ptr<EngineModule>> modules_;
     // Indexed by ModuleKey; the world is used from the main thread only.

@@ -31,9 +31,13 @@ void World::Wake(GameObject& object) {
 
 void World::ReleaseWake(const std::vector<GameObject*>& built) {
     for (GameObject* o : built) o->asleep_ = false;
-    std::vector<Ref<GameObject>> refs(built.begin(), built.end());
-    for (auto& r : refs)
-        if (GameObject* o = r.Get(); o && o->activeInHierarchy_) Wake(*o);
+    // Awake may destroy, or instantiate (and so wake) in turn: the handles
+    // for this call start where those of the caller's end.
+    const size_t from = wakeScratch_.size();
+    for (GameObject* o : built) wakeScratch_.emplace_back(o);
+    for (size_t i = from; i < from + built.size(); ++i)
+        if (GameObject* o = wakeScratch_[i].Get(); o && o->activeInHierarchy_) Wake(*o);
+    wakeScratch_.resize(from);
 }
 
 void World::RecomputeActive(GameObject& object, bool parentActive) {
@@ -55,28 +59,36 @@ void World::SetActive(GameObject& object, bool active) {
 }
 
 void World::Activate(GameObject& object) {
-    // Collect first: OnEnable handlers may reparent or deactivate.
-    std::vector<Ref<GameObject>> turnedOn;
-    std::function<void(GameObject&, bool)> walk = [&](GameObject& o, bool parentActive) {
+    // Collect first: OnEnable handlers may reparent or deactivate (or
+    // activate something else, which collects after this call's own).
+    std::vector<Ref<GameObject>>& turnedOn = activationScratch_;
+    const size_t from = turnedOn.size();
+    auto walk = [&](auto& self, GameObject& o, bool parentActive) -> void {
         bool was = o.activeInHierarchy_;
         o.activeInHierarchy_ = parentActive && o.activeSelf_;
         if (o.activeInHierarchy_ && !was) turnedOn.emplace_back(&o);
-        for (Transform* c : o.transform().children_) walk(c->gameObject(), o.activeInHierarchy_);
+        for (Transform* c : o.transform().children_)
+            self(self, c->gameObject(), o.activeInHierarchy_);
     };
-    walk(object, true);
-    for (auto& r : turnedOn)
-        if (GameObject* o = r.Get(); o && o->activeInHierarchy_ && !o->asleep_) Wake(*o);
+    walk(walk, object, true);
+    const size_t to = turnedOn.size();
+    for (size_t i = from; i < to; ++i)
+        if (GameObject* o = turnedOn[i].Get(); o && o->activeInHierarchy_ && !o->asleep_) Wake(*o);
+    turnedOn.resize(from);
 }
 
 void World::Deactivate(GameObject& object) {
-    std::vector<GameObject*> turnedOff;
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+    std::vector<GameObject*>& turnedOff = deactivationScratch_;
+    const size_t from = turnedOff.size();
+    auto walk = [&](auto& self, GameObject& o) -> void {
         if (o.activeInHierarchy_) turnedOff.push_back(&o);
         o.activeInHierarchy_ = false;
-        for (Transform* c : o.transform().children_) walk(c->gameObject());
+        for (Transform* c : o.transform().children_) self(self, c->gameObject());
     };
-    walk(object);
-    for (GameObject* o : turnedOff) {
+    walk(walk, object);
+    const size_t to = turnedOff.size();
+    for (size_t i = from; i < to; ++i) {
+        GameObject* o = turnedOff[i];
         for (auto& c : o->components_) {
             if (c->enableCalled_) {
                 c->enableCalled_ = false;
@@ -85,6 +97,7 @@ void World::Deactivate(GameObject& object) {
             routines_.StopAll(*c);
         }
     }
+    turnedOff.resize(from);
 }
 
 void World::SetEnabled(Component& c, bool enabled) {

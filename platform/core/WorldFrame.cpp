@@ -93,7 +93,9 @@ void World::RunStep(std::vector<Component*>& list, void (Component::*step)()) {
 void World::FlushStarts() {
     // Start may create components that start in the same flush.
     for (int round = 0; !pendingStarts_.empty() && round < 64; ++round) {
-        std::vector<Component*> batch;
+        // The two lists trade places, keeping both their capacities.
+        std::vector<Component*>& batch = startBatch_;
+        batch.clear();
         batch.swap(pendingStarts_);
         for (Component* c : batch) {
             if (!c->startPending_) continue;

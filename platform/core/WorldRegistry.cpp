@@ -39,13 +39,13 @@ void World::Release(Object& object) {
     freeSlots_.push_back(object.id_.index);
 }
 
-void World::Insert(std::vector<GameObject*>& list, GameObject* o) {
+void World::Insert(ObjectList& list, GameObject* o) {
     auto it = std::lower_bound(list.begin(), list.end(), o->Serial(),
                                [](GameObject* a, uint64_t s) { return a->Serial() < s; });
     list.insert(it, o);
 }
 
-void World::Erase(std::vector<GameObject*>& list, GameObject* o) {
+void World::Erase(ObjectList& list, GameObject* o) {
     auto it = std::lower_bound(list.begin(), list.end(), o->Serial(),
                                [](GameObject* a, uint64_t s) { return a->Serial() < s; });
     if (it != list.end() && *it == o) list.erase(it);

@@ -17,32 +17,38 @@ void World::DontDestroyOnLoad(GameObject& object) {
 
 GameObject* World::Instantiate(std::string_view templateName, Vector3 position,
                                Quaternion rotation) {
-    std::vector<GameObject*> built;
-    GameObject* root = nullptr;
-    try {
-        root = BuildTemplateInstance(*this, templateName, built);
-    } catch (const ContentError& e) {
-        Log::Error(e.what());
-        DiscardUnwoken(built);
-        return nullptr;
-    }
-    root->transform().SetLocalPosition(position);
-    root->transform().SetLocalRotation(rotation);
-    ReleaseWake(built);
-    return root;
+    return Instantiate(templateName, &position, &rotation);
 }
 
 GameObject* World::Instantiate(std::string_view templateName) {
-    std::vector<GameObject*> built;
-    GameObject* root = nullptr;
-    try {
-        root = BuildTemplateInstance(*this, templateName, built);
-    } catch (const ContentError& e) {
-        Log::Error(e.what());
-        DiscardUnwoken(built);
-        return nullptr;
+    return Instantiate(templateName, nullptr, nullptr);
+}
+
+GameObject* World::Instantiate(std::string_view templateName, const Vector3* position,
+                               const Quaternion* rotation) {
+    // Awake may instantiate in turn: each depth has its own list.
+    if (builtScratch_.size() <= instantiateDepth_) {
+        builtScratch_.emplace_back();
+        builtScratch_.back().reserve(kBuiltRoom);
     }
+    std::vector<GameObject*>& built = builtScratch_[instantiateDepth_];
+    built.clear();
+    GameObject* root = TakeFromPool(templateName, built);
+    if (!root) {
+        try {
+            root = BuildTemplateInstance(*this, templateName, built);
+        } catch (const ContentError& e) {
+            Log::Error(e.what());
+            DiscardUnwoken(built);
+            return nullptr;
+        }
+        RecordForPool(templateName, *root, built);
+    }
+    if (position) root->transform().SetLocalPosition(*position);
+    if (rotation) root->transform().SetLocalRotation(*rotation);
+    ++instantiateDepth_;
     ReleaseWake(built);
+    --instantiateDepth_;
     return root;
 }
 

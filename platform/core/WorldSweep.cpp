@@ -27,7 +27,8 @@ void World::Destroy(Component& c, float delay) {
 
 void World::Sweep() {
     if (!timedDestroys_.empty()) {
-        std::vector<TimedDestroy> due;
+        std::vector<TimedDestroy>& due = dueScratch_;
+        due.clear();
         std::erase_if(timedDestroys_, [&](const TimedDestroy& t) {
             if (t.due > clock.time + 1e-9) return false;
             due.push_back(t);
@@ -69,49 +70,45 @@ void World::RemoveComponent(Component& c, bool callbacks) {
         }
         if (c.awoken_) c.OnDestroy();
     }
-    routines_.StopAll(c);
-    for (const ComponentType* t = &c.Type(); t; t = t->base) std::erase(byType_[t], &c);
-    auto nullOut = [&](std::vector<Component*>& list) {
-        for (auto& p : list)
-            if (p == &c) p = nullptr;
-    };
-    uint32_t steps = c.Type().steps;
-    if (steps & kStepUpdate) nullOut(updateList_);
-    if (steps & kStepFixedUpdate) nullOut(fixedList_);
-    if (steps & kStepLateUpdate) nullOut(lateList_);
-    stepListsDirty_ = true;
-    if (c.startPending_) std::erase(pendingStarts_, &c);
-    Release(c);
+    Unregister(c);
     auto& list = c.gameObject_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
 }
 
 void World::RemoveTree(GameObject& root, bool callbacks) {
-    std::vector<GameObject*> tree;
-    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+    // Handlers may destroy (and so remove) in turn: each call uses the end
+    // of the scratch lists past its caller's part.
+    std::vector<GameObject*>& tree = treeScratch_;
+    const size_t treeFrom = tree.size();
+    auto collect = [&](auto& self, GameObject& o) -> void {
         tree.push_back(&o);
-        for (Transform* c : o.transform().children_) collect(c->gameObject());
+        for (Transform* c : o.transform().children_) self(self, c->gameObject());
     };
-    collect(root);
+    collect(collect, root);
     if (callbacks) {
-        std::vector<Ref<Component>> comps;
-        for (GameObject* o : tree)
-            for (auto& c : o->components_) comps.emplace_back(c.get());
-        for (auto& r : comps)
-            if (Component* c = r.Get(); c && c->enableCalled_) {
+        std::vector<Ref<Component>>& comps = componentScratch_;
+        const size_t compsFrom = comps.size();
+        for (size_t i = treeFrom; i < tree.size(); ++i)
+            for (auto& c : tree[i]->components_) comps.emplace_back(c.get());
+        const size_t compsTo = comps.size();
+        for (size_t i = compsFrom; i < compsTo; ++i)
+            if (Component* c = comps[i].Get(); c && c->enableCalled_) {
                 c->enableCalled_ = false;
                 c->OnDisable();
             }
-        for (auto& r : comps)
-            if (Component* c = r.Get(); c && c->awoken_) c->OnDestroy();
+        for (size_t i = compsFrom; i < compsTo; ++i)
+            if (Component* c = comps[i].Get(); c && c->awoken_) c->OnDestroy();
+        comps.resize(compsFrom);
     }
     // Handlers may have reparented objects; take the tree as it is now.
-    tree.clear();
-    collect(root);
+    tree.resize(treeFrom);
     root.transform().SetParent(nullptr, false);
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        GameObject* o = *it;
+    if (callbacks && root.pooled_ && Park(root)) return;
+    collect(collect, root);
+    for (size_t i = tree.size(); i-- > treeFrom;) {
+        GameObject* o = tree[i];
+        if (o->pooled_) LeavePool(*o);
         while (!o->components_.empty()) RemoveComponent(*o->components_.back(), false);
         Erase(byName_[o->name_], o);
         Erase(byTag_[o->tag_], o);
@@ -125,6 +122,7 @@ void World::RemoveTree(GameObject& root, bool callbacks) {
         Release(*o);
         owned.reset();
     }
+    tree.resize(treeFrom);
 }
 
 void World::DiscardUnwoken(const std::vector<GameObject*>& built) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/core/SmallBlocks.h"
 #include "platform/tween/AlphaTarget.h"
 
 namespace zapper {
@@ -29,7 +30,10 @@ Vector3 Masked(Vector3 current, Vector3 value, unsigned axes) {
 }  // namespace
 
 std::weak_ptr<TweenState> TweenModule::Add(TweenState state) {
-    tweens_.push_back(std::make_shared<TweenState>(std::move(state)));
+    // Effects start tweens all through play: their states come from the
+    // small blocks, not the heap.
+    tweens_.push_back(
+        std::allocate_shared<TweenState>(SmallBlockAllocator<TweenState>(), std::move(state)));
     return tweens_.back();
 }
 

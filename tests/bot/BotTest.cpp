@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <numeric>
+#include <set>
 
 #include "bot/BotInput.h"
 #include "bot/LevelRun.h"
 #include "bot/PowerPolicy.h"
+#include "levels/LevelRandom.h"
 #include "platform/core/Content.h"
 #include "platform/core/World.h"
 #include "platform/save/DataDirectory.h"
@@ -189,51 +191,77 @@ TEST(BotTest, ARunWithoutTheDrawListPlaysAsOneThatFillsIt) {
     }
 }
 
-TEST(PowerPolicyTest, PicksThePowerThatRemovesTheRobot) {
-    auto all = [](int presses) {
-        std::array<ButtonState, kPowerCount> b;
-        for (ButtonState& s : b) s = {presses, true};
-        return b;
-    };
+// The powers a policy picks from, over many draws.
+std::set<Power> Drawn(TypeEnemy kind, Target target, bool boss, const ButtonState (&b)[kPowerCount],
+                      const int (&weights)[kPowerCount], int* counts = nullptr) {
+    std::set<Power> out;
+    levels::LevelRandom rng(7);
+    for (int i = 0; i < 4000; ++i) {
+        const int p = ChoosePower(kind, target, boss ? 3 : 1, b, weights, rng.Next());
+        if (p < 0) continue;
+        out.insert(Power(p));
+        if (counts) ++counts[p];
+    }
+    return out;
+}
+
+TEST(PowerPolicyTest, DrawsOnlyAmongThePowersThatDealWithTheRobot) {
+    using P = Power;
     struct Case {
         TypeEnemy kind;
-        bool boss;
-        std::vector<Power> spent;  // buttons with no presses left
-        int expected;              // a Power, or -1
+        Target target;
+        std::vector<Power> off;  // spent or locked
+        std::set<Power> expected;
     };
     const std::vector<Case> cases = {
-        {TypeEnemy::Ground, false, {}, int(Power::OnOff)},
-        {TypeEnemy::Summon, false, {Power::OnOff}, int(Power::Laser)},
-        {TypeEnemy::Fly, false, {Power::OnOff, Power::Laser, Power::Wombix}, int(Power::BlackHole)},
-        {TypeEnemy::Speaker, false, {}, int(Power::Mute)},
-        {TypeEnemy::Speaker,
-         false,
-         {Power::Mute, Power::Laser, Power::Wombix},
-         int(Power::BlackHole)},
-        {TypeEnemy::Speaker,
-         false,
-         {Power::Mute, Power::Laser, Power::Wombix, Power::BlackHole},
-         -1},
-        {TypeEnemy::Ground, true, {}, int(Power::Channel)},
         {TypeEnemy::Ground,
-         false,
-         {Power::OnOff, Power::Laser, Power::Wombix, Power::BlackHole, Power::Channel,
-          Power::WindPush},
-         int(Power::Grow)},
+         Target::Hostile,
+         {},
+         {P::Laser, P::WindPush, P::BlackHole, P::Wombix, P::Grow, P::Channel, P::OnOff}},
+        {TypeEnemy::Fly,
+         Target::Hostile,
+         {P::OnOff, P::Laser, P::Channel},
+         {P::WindPush, P::BlackHole, P::Wombix, P::Grow}},
+        {TypeEnemy::Speaker, Target::Hostile, {}, {P::Mute, P::Laser, P::Wombix, P::BlackHole}},
+        {TypeEnemy::Speaker, Target::Hostile, {P::Mute, P::Laser, P::Wombix, P::BlackHole}, {}},
+        {TypeEnemy::Ground, Target::Bystander, {}, {P::Channel}},
+        {TypeEnemy::Ground, Target::Bystander, {P::Channel}, {}},
+        {TypeEnemy::Ground, Target::Ally, {}, {P::Shrink}},
     };
+    int weights[kPowerCount];
+    std::fill(std::begin(weights), std::end(weights), 10);
     for (const Case& c : cases) {
-        auto b = all(2);
-        for (Power p : c.spent) b[size_t(p)].presses = 0;
-        ButtonState arr[kPowerCount];
-        std::copy(b.begin(), b.end(), arr);
-        EXPECT_EQ(ChoosePower(c.kind, c.boss, arr), c.expected) << int(c.kind) << " " << c.boss;
+        ButtonState b[kPowerCount];
+        for (ButtonState& s : b) s = {2, true};
+        for (size_t i = 0; i < c.off.size(); ++i)
+            // Spent and locked buttons are both passed over.
+            (i % 2 ? b[int(c.off[i])].usable = false : b[int(c.off[i])].presses = 0);
+        EXPECT_EQ(Drawn(c.kind, c.target, false, b, weights), c.expected)
+            << int(c.kind) << " " << int(c.target) << " with " << c.off.size() << " off";
     }
-    // A locked power is passed over like a spent one.
-    auto b = all(2);
-    b[size_t(Power::OnOff)].usable = false;
-    ButtonState arr[kPowerCount];
-    std::copy(b.begin(), b.end(), arr);
-    EXPECT_EQ(ChoosePower(TypeEnemy::Ground, false, arr), int(Power::Laser));
+}
+
+TEST(PowerPolicyTest, FollowsTheSkillsWeightsAndFavoursTheChannelOnBossLevels) {
+    ButtonState b[kPowerCount];
+    for (ButtonState& s : b) s = {2, true};
+    int weights[kPowerCount] = {};
+    weights[int(Power::OnOff)] = 90;
+    weights[int(Power::Laser)] = 10;
+    weights[int(Power::Channel)] = 10;
+    int counts[kPowerCount] = {};
+    EXPECT_EQ(Drawn(TypeEnemy::Ground, Target::Hostile, false, b, weights, counts),
+              (std::set<Power>{Power::OnOff, Power::Laser, Power::Channel}));
+    EXPECT_GT(counts[int(Power::OnOff)], 6 * counts[int(Power::Laser)]);
+    // A zero weight is a last resort, not a ban.
+    b[int(Power::OnOff)].presses = b[int(Power::Laser)].presses = b[int(Power::Channel)].presses =
+        0;
+    EXPECT_EQ(Drawn(TypeEnemy::Ground, Target::Hostile, false, b, weights),
+              (std::set<Power>{Power::WindPush, Power::BlackHole, Power::Wombix, Power::Grow}));
+    for (ButtonState& s : b) s = {2, true};
+    // Three times the channel's weight: 30 against the laser's 10.
+    int boss[kPowerCount] = {};
+    Drawn(TypeEnemy::Ground, Target::Hostile, true, b, weights, boss);
+    EXPECT_GT(boss[int(Power::Channel)], 2 * boss[int(Power::Laser)]);
 }
 
 }  // namespace

@@ -76,7 +76,9 @@ TEST_P(LevelsTest, LoadsWithItsRoomsAndIsLostWhenNobodyPlays) {
     ASSERT_TRUE(GameObject::FindWithTag("Ocean"));
     GameObject* path = GameObject::FindWithTag("Path");
     ASSERT_TRUE(path);
-    EXPECT_GE(path->transform().childCount(), 2);
+    // A boss fight happens where the player stands from the start: a path
+    // of one waypoint; other levels walk from room to room.
+    EXPECT_GE(path->transform().childCount(), c.hasBoss ? 1 : 2);
     EXPECT_EQ(bool(GameObject::FindWithTag("Boss")), c.hasBoss);
     std::set<TypeEnemy> kinds;
     std::set<int> rooms;

@@ -9,10 +9,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "levels/LevelCheck.h"
 #include "levels/LevelGenerator.h"
 #include "levels/LevelRules.h"
+#include "levels/LevelUnits.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -40,8 +42,8 @@ TEST(LevelGeneratorTest, TheSameNumberGivesAByteIdenticalSceneOnEveryMachine) {
     // Pinned bytes: a compiler, a library or a machine that formats a number
     // or draws a random value differently changes these. Update them only
     // with a change of the rules or the generator.
-    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 2).dump()), 15842054236264821657ull) << "level 2";
-    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 150).dump()), 3814259281812573700ull) << "level 150";
+    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 2).dump()), 5081089801534277677ull) << "level 2";
+    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 150).dump()), 15430431306118906127ull) << "level 150";
 }
 
 struct BandFigures {
@@ -107,6 +109,88 @@ TEST(LevelGeneratorTest, BossLevelsComeEveryEighthLevelAndOnlyThen) {
         bosses += boss;
     }
     EXPECT_EQ(bosses, 27);
+}
+
+// The levels the generator makes; the hand-made ones keep their files.
+bool Generated(int n) {
+    return !(n == 1 || n == 3 || n == 5 || n == 8);
+}
+
+bool Holds(const LevelPlan& plan, Feature f) {
+    switch (f) {
+        case Feature::Fly:
+            return plan.CountKind(RobotKind::Fly) > 0;
+        case Feature::Speaker:
+            return plan.CountKind(RobotKind::Speaker) > 0;
+        case Feature::Summoner:
+            return plan.CountKind(RobotKind::Summon) > 0;
+        case Feature::Crazy:
+            return plan.CountMood(RobotMood::Crazy) > 0;
+        case Feature::Zigzag:
+            return plan.shape == "zigzag";
+        case Feature::Winding:
+            return plan.shape == "winding";
+        default:
+            return false;
+    }
+}
+
+TEST(LevelGeneratorTest, ANewChallengeAtLeastEveryTenLevelsEachFirstWhereItIsNamed) {
+    const std::vector<Challenge>& list = Rules().challenges;
+    ASSERT_FALSE(list.empty());
+    int last = 1;
+    std::set<Feature> layouts;
+    for (const Challenge& c : list) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LE(c.level - last, 10) << "from level " << last;
+        last = c.level;
+        // It is in its own level ...
+        const LevelPlan at = PlanLevel(Rules(), c.level);
+        EXPECT_NE(std::find(at.challenges.begin(), at.challenges.end(), c.name),
+                  at.challenges.end());
+        // ... and in none before.
+        for (int n = 1; n < c.level; ++n) {
+            const LevelPlan before = PlanLevel(Rules(), n);
+            EXPECT_EQ(std::find(before.challenges.begin(), before.challenges.end(), c.name),
+                      before.challenges.end())
+                << n;
+        }
+        for (Feature f : c.features) {
+            if (IsBossLayout(f)) layouts.insert(f);
+            if (!IsOpening(f)) continue;
+            // A kind that opens up is in the plan of its level and of no
+            // generated level before.
+            EXPECT_TRUE(Holds(at, f)) << FeatureName(f);
+            for (int n = 1; n < c.level; ++n)
+                if (Generated(n) && !Rules().IsBossLevel(n)) {
+                    EXPECT_FALSE(Holds(PlanLevel(Rules(), n), f)) << FeatureName(f) << " at " << n;
+                }
+        }
+    }
+    EXPECT_GE(216 - last, 0);
+    EXPECT_LE(216 - last, 10);
+    EXPECT_GE(layouts.size(), 4u);
+    // Every boss level from the first generated one shows a layout.
+    for (int n = 16; n <= 216; n += 8) EXPECT_EQ(PlanLevel(Rules(), n).challenges.size(), 1u) << n;
+}
+
+TEST(LevelGeneratorTest, EachBlockRisesToItsBossAndEasesAfterIt) {
+    // On paper: the level after a boss is lighter than the one before that
+    // boss. (How hard the fight itself is only play shows: the bot's curve
+    // test and the sim measure it.)
+    int eased = 0, blocks = 0;
+    for (int boss = 16; boss <= 216; boss += 8) {
+        const int before = PlanLevel(Rules(), boss - 1).Difficulty();
+        const int after = boss + 1 <= 216 ? PlanLevel(Rules(), boss + 1).Difficulty() : 0;
+        if (boss + 1 > 216) continue;
+        ++blocks;
+        eased += after < before;
+    }
+    // Drawn spices may weigh a level after a boss up: nearly all ease.
+    EXPECT_GE(eased, blocks * 8 / 10) << eased << " of " << blocks;
+    EXPECT_EQ(Rules().RampHostile(17), Rules().rampHostile.first);
+    EXPECT_EQ(Rules().RampHostile(23), Rules().rampHostile.last);
+    EXPECT_LT(Rules().RampSpeed(25), Rules().RampSpeed(31));
 }
 
 // Nothing in the scenery may change play: no tag, no layer, no component
@@ -283,6 +367,26 @@ TEST_F(LevelWorldTest, TheChecksNameEachFault) {
     }
 }
 
+TEST_F(LevelWorldTest, ABossLevelsPathEndsWhereTheFightIs) {
+    // The hand-made boss level and a generated one: the player never walks
+    // on during the fight. One waypoint more, and the beam would go off.
+    for (int n : {8, 16}) {
+        const std::string name = "Level " + std::to_string(n);
+        Json scene = world.content().Scene(name);
+        ASSERT_EQ(CheckLevelScene(name, scene, world.content()), std::vector<std::string>{});
+        for (Json& o : scene["objects"])
+            if (o.value("name", "") == "Path")
+                o["children"].push_back({{"name", "Beyond"}, {"position", Vec(0, 0, -4)}});
+        const std::vector<std::string> faults = CheckLevelScene(name, scene, world.content());
+        ASSERT_EQ(faults.size(), 1u) << name;
+        EXPECT_EQ(faults[0].rfind(name + ": object 'Path/Beyond': the path of a boss level goes on "
+                                         "past its last room entry",
+                                  0),
+                  0u)
+            << faults[0];
+    }
+}
+
 TEST(LevelRulesTest, ABrokenRulesFileIsNamedWithTheField) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("zapper-rules-test-" + std::to_string(::getpid()));
@@ -298,6 +402,16 @@ TEST(LevelRulesTest, ABrokenRulesFileIsNamedWithTheField) {
         {"bands[2]: must start at level", [](Json& r) { r["bands"][2]["from"] = 80; }},
         {"bands[0].paths", [](Json& r) { r["bands"][0]["paths"] = Json::array({"spiral"}); }},
         {"bossBands[0]: \"maxHp\" is missing", [](Json& r) { r["bossBands"][0].erase("maxHp"); }},
+        {"challenges[1].features: \"ghosts\" is not one of",
+         [](Json& r) { r["challenges"][1]["features"][0] = "ghosts"; }},
+        {"challenges[2].level: must come after the challenge before it",
+         [](Json& r) { r["challenges"][2]["level"] = 2; }},
+        {"challenges[0]: level 16 is a boss level",
+         [](Json& r) {
+             r["challenges"][0]["level"] = 16;
+             r["challenges"].erase(1);
+         }},
+        {"sawTooth.speed[0]", [](Json& r) { r["sawTooth"]["speed"][0] = 500; }},
     };
     for (const Case& c : cases) {
         Json broken = rules;

@@ -34,6 +34,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/core/SmallBlocks.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -107,7 +108,10 @@ btVector3 ClosestOnConvex(const btConvexShape& shape, const btTransform& world, 
 struct BodyRec;
 class Backend;
 
-struct ColliderRec {
+// Records are made and dropped whenever a collider or a rigid body is
+// enabled and disabled (a robot summoned, an effect spawned): they, and the
+// lists in them, come from the small blocks.
+struct ColliderRec : SmallBlockObject {
     Backend* backend = nullptr;
     Collider* collider = nullptr;  // valid while registered
     GameObject* object = nullptr;  // the collider's object
@@ -141,7 +145,7 @@ struct ColliderTag {
     const BodyRec* body = nullptr;
 };
 
-struct BodyRec {
+struct BodyRec : SmallBlockObject {
     // What every pass reads comes first (two cache lines).
     GameObject* driver = nullptr;  // whose world pose places the body
     std::unique_ptr<btCollisionObject> co;
@@ -157,10 +161,10 @@ struct BodyRec {
     bool pendingForces = false;   // the rigid body has forces to apply at the next step
     bool rbElsewhere = false;  // rigid body on another object than its collider (attached triggers)
     bool hasPrev = false;
-    bool dirty = false;                   // waits in Backend::dirty_ to be built
-    Rigidbody* rb = nullptr;              // rigid bodies only
-    BodyRec* owner = nullptr;             // rigid body (itself) or an attached trigger's rigid body
-    std::vector<ColliderRec*> colliders;  // solid colliders (rigid body) or the one collider
+    bool dirty = false;        // waits in Backend::dirty_ to be built
+    Rigidbody* rb = nullptr;   // rigid bodies only
+    BodyRec* owner = nullptr;  // rigid body (itself) or an attached trigger's rigid body
+    SmallBlockVector<ColliderRec*> colliders;  // solid colliders (rigid body) or the one collider
     std::unique_ptr<btCompoundShape> compound;
     ColliderTag first;                                   // colliders[0], when there is no compound
     btVector3 linVel{0, 0, 0}, angVel{0, 0, 0};          // at the start of the step
@@ -168,9 +172,9 @@ struct BodyRec {
     btTransform bodyLocal = btTransform::getIdentity();  // body frame in the driver's frame
     // The rest.
     Backend* backend = nullptr;
-    size_t index = 0;                    // in Backend::bodies_
-    uint32_t ownerTag = 0;               // rigid bodies: a number of their own, never 0
-    std::vector<ColliderRec*> triggers;  // rigid body: its attached trigger colliders
+    size_t index = 0;                         // in Backend::bodies_
+    uint32_t ownerTag = 0;                    // rigid bodies: a number of their own, never 0
+    SmallBlockVector<ColliderRec*> triggers;  // rigid body: its attached trigger colliders
     std::unique_ptr<btCollisionShape> placeholderShape;
 
     bool HasRigidbody() const { return kind != BodyKind::Static; }
@@ -345,7 +349,7 @@ class Backend {
     BodyRec* FindRigidbodyFor(GameObject& o) const;
     void Attach(ColliderRec* r);
     void Detach(ColliderRec* r);
-    void ClaimColliders(GameObject& o, bool root, std::vector<ColliderRec*>& out);
+    void ClaimColliders(GameObject& o, bool root, SmallBlockVector<ColliderRec*>& out);
     void BuildShape(ColliderRec& r);
     void ComputeRelative(ColliderRec& r, const BodyRec& b) const;
     btTransform ColliderWorld(const ColliderRec& r) const;
@@ -386,7 +390,13 @@ class Backend {
     using ShapeKey = std::tuple<int, float, float, float>;
     std::shared_ptr<btCollisionShape> SharedShape(
         const ShapeKey& key, std::unique_ptr<btCollisionShape> (*make)(const ShapeKey&));
-    std::map<ShapeKey, std::weak_ptr<btCollisionShape>> shapes_;
+    // A collider whose scale changes (a robot growing, a tween) gets a shape
+    // of a new size at every step: the cache's nodes come from the small
+    // blocks.
+    using ShapeCache =
+        std::map<ShapeKey, std::weak_ptr<btCollisionShape>, std::less<>,
+                 SmallBlockAllocator<std::pair<const ShapeKey, std::weak_ptr<btCollisionShape>>>>;
+    ShapeCache shapes_;
 
     // Reused buffers: no allocation per step or query once grown.
     std::vector<PairContact> contacts_;  // the first contactCount_ are this step's

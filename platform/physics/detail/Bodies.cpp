@@ -90,6 +90,13 @@ Backend::Backend() {
     world_->setGravity(btVector3(0, -9.81f, 0));
     filter_ = std::make_unique<BroadphaseFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Room for a busy room's contacts: a list that outgrows its room in play
+    // takes from the heap at that moment.
+    constexpr size_t kContactRoom = 128;
+    contacts_.reserve(kContactRoom);
+    order_.reserve(kContactRoom);
+    prevKeys_.reserve(kContactRoom);
+    curKeys_.reserve(kContactRoom);
 }
 
 Backend::~Backend() {
@@ -419,7 +426,7 @@ void Backend::ColliderChanged(ColliderRec* r) {
     Attach(r);
 }
 
-void Backend::ClaimColliders(GameObject& o, bool root, std::vector<ColliderRec*>& out) {
+void Backend::ClaimColliders(GameObject& o, bool root, SmallBlockVector<ColliderRec*>& out) {
     if (!root)
         for (auto& c : o.components())
             if (c && c->Type().IsA(Rigidbody::StaticType()) &&
@@ -441,7 +448,7 @@ void Backend::AddRigidbody(Rigidbody& rb) {
     b->driver = &rb.gameObject();
     b->pendingForces = true;  // whatever was added while it was away (usually nothing)
     rb.body_ = b;
-    std::vector<ColliderRec*> claimed;
+    SmallBlockVector<ColliderRec*> claimed;
     ClaimColliders(rb.gameObject(), true, claimed);
     for (ColliderRec* r : claimed) Detach(r);
     for (ColliderRec* r : claimed) {
@@ -459,7 +466,7 @@ void Backend::RemoveRigidbody(BodyRec* b) {
     Rigidbody* rb = b->rb;
     TearDown(*b);  // keeps the motion in the component
     rb->body_ = nullptr;
-    std::vector<ColliderRec*> moved = b->colliders;
+    SmallBlockVector<ColliderRec*> moved = b->colliders;
     for (ColliderRec* r : b->triggers) {
         moved.push_back(r);
         BodyRec* own = r->body;

@@ -148,7 +148,12 @@ std::shared_ptr<btCollisionShape> Backend::SharedShape(
         if (auto shape = it->second.lock()) return shape;
     if (shapes_.size() > 64)
         std::erase_if(shapes_, [](const auto& e) { return e.second.expired(); });
-    std::shared_ptr<btCollisionShape> shape = make(key);
+    // The shared count from the small blocks too (the shape itself is
+    // Bullet's, from its aligned allocator): a growing robot makes a shape
+    // of a new size at every step.
+    std::shared_ptr<btCollisionShape> shape(make(key).release(),
+                                            std::default_delete<btCollisionShape>(),
+                                            SmallBlockAllocator<btCollisionShape>());
     shapes_[key] = shape;
     return shape;
 }

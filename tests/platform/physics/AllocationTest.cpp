@@ -36,5 +36,30 @@ TEST_F(AllocationTest, QueriesAllocateNothingOnceWarm) {
     ASSERT_GT(found.size(), 0u);
 }
 
+TEST_F(AllocationTest, GrowingBodiesAndBodiesSwitchedOnAndOffAllocateNothingOnceWarm) {
+    // A robot growing gets a shape of a new size at every step; a summoned
+    // one or an effect registers and drops its records as it comes and goes.
+    Floor();
+    GameObject& grower = Ball("grower", {0, 0.5f, 0}, 0.4f);
+    GameObject& crate = Box("crate", {3, 0.5f, 0}, {1, 1, 1});
+    crate.AddComponent<Rigidbody>();
+    GameObject& zone = Box("zone", {-3, 1, 0}, {1, 1, 1}, true);
+    zone.AddComponent<Rigidbody>().SetKinematic(true);
+    int step = 0;
+    auto play = [&] {
+        ++step;
+        grower.transform().SetLocalScale(Vector3::one() * (1 + 0.001f * float(step)));
+        crate.SetActive(step % 3 != 0);
+        zone.GetComponent<BoxCollider>()->SetEnabled(step % 2 == 0);
+        Step();
+    };
+    for (int i = 0; i < 20; ++i) play();  // the pools and lists grow here
+    const uint64_t before = AllocationsMade();
+    for (int i = 0; i < 200; ++i) play();
+    EXPECT_EQ(AllocationsMade() - before, 0u);
+    EXPECT_GT(grower.GetComponent<SphereCollider>()->ClosestPoint({0, 5, 0}).y, 0.8f)
+        << "the ball's shape follows its scale";
+}
+
 }  // namespace
 }  // namespace zapper::testing
