@@ -31,6 +31,9 @@ struct Band {
 struct BossBand {
     int from = 1, to = 1;
     Span maxHp, timeSpwan, allies, hostile, speed, botSize, distance;
+    // Of the hostile robots, how many come in from the sides of the room,
+    // past the helpers, where only the player's own hand stops them.
+    Span flankers;
 };
 
 // What a challenge brings into play. The first six open a kind of robot or

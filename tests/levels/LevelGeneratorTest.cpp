@@ -44,6 +44,9 @@ TEST(LevelGeneratorTest, TheSameNumberGivesAByteIdenticalSceneOnEveryMachine) {
     // with a change of the rules or the generator.
     EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 2).dump()), 5081089801534277677ull) << "level 2";
     EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 150).dump()), 15430431306118906127ull) << "level 150";
+    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 152).dump()), 1726025948046230122ull)
+        << "level 152, a boss level";
+    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 210).dump()), 3096117791457386352ull) << "level 210";
 }
 
 struct BandFigures {
@@ -172,6 +175,31 @@ TEST(LevelGeneratorTest, ANewChallengeAtLeastEveryTenLevelsEachFirstWhereItIsNam
     EXPECT_GE(layouts.size(), 4u);
     // Every boss level from the first generated one shows a layout.
     for (int n = 16; n <= 216; n += 8) EXPECT_EQ(PlanLevel(Rules(), n).challenges.size(), 1u) << n;
+}
+
+TEST(LevelGeneratorTest, EveryBossFightHasAnAllyAndRobotsComingFromTheSides) {
+    // Only allies hurt the boss: a fight with none could end only by luck.
+    // The robots on the flanks walk past the helpers, so the player's own
+    // hand decides the fight; in the flanks layout they all come that way.
+    for (int n = 16; n <= 216; n += 8) {
+        SCOPED_TRACE(n);
+        const LevelPlan plan = PlanLevel(Rules(), n);
+        const BossBand& b = Rules().BossBandFor(n);
+        EXPECT_GE(plan.CountMood(RobotMood::Ally), 1);
+        int hostile = 0, flanking = 0;
+        for (const RobotPlan& r : plan.robots) {
+            if (!r.hostile()) continue;
+            ++hostile;
+            flanking += r.x <= -95 || r.x >= 95;
+        }
+        bool flanks = false;
+        for (const Challenge& c : Rules().challenges)
+            if (c.name == plan.challenges.at(0))
+                flanks = std::count(c.features.begin(), c.features.end(), Feature::BossFlanks) > 0;
+        EXPECT_EQ(hostile, b.hostile.At(n, b.from, b.to));
+        EXPECT_EQ(flanking, flanks ? hostile : std::min(hostile, b.flankers.At(n, b.from, b.to)))
+            << plan.challenges[0];
+    }
 }
 
 TEST(LevelGeneratorTest, EachBlockRisesToItsBossAndEasesAfterIt) {
