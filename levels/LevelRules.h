@@ -59,7 +59,7 @@ enum class Feature {
     ExtraRoom,      // one room more
     // Boss layouts.
     BossFrontLine,  // allies between the player and the hostile robots
-    BossRecruits,   // no allies: bystanders to win over
+    BossRecruits,   // bystanders to win over, one ally among them
     BossGuards,     // a speaker among the hostile robots
     BossFlanks,     // the hostile robots come from both sides
     BossSwarm,      // the boss summons faster; one ally more
