@@ -243,9 +243,18 @@ void PlanRooms(const LevelRules& rules, int level, LevelRandom& rng, LevelPlan& 
     const int speed = at(b.speed) + rules.RampSpeed(level);
     const int distance = at(b.distance) - (Has(spice, Feature::Rush) ? 25 : 0);
     const bool wide = Has(spice, Feature::Wide);
+    // A crazy robot runs at twice its speed. Two in one room, or one beside
+    // a summoner and its company, reach the player before a casual hand has
+    // turned to them all: a wall rather than a step. The crazy crowd is that
+    // on purpose.
+    const bool crazyCrowd = Has(spice, Feature::CrazyCrowd);
     bool flier = false, crazed = false;
     size_t k = 0;
     for (int r = 1; r <= plan.rooms; ++r) {
+        bool roomCrazed = false;
+        bool summons = false;
+        for (size_t j = k; j < k + size_t(inRoom[size_t(r)]); ++j)
+            summons |= kinds[j] == RobotKind::Summon;
         std::vector<int> slots = Slots(rng, wide);
         size_t slot = 0;
         auto place = [&](RobotPlan& robot, int ahead) {
@@ -263,9 +272,11 @@ void PlanRooms(const LevelRules& rules, int level, LevelRandom& rng, LevelPlan& 
                 ((Has(spice, Feature::Fly) && lastOne && !flier) ||
                  (Has(spice, Feature::FlierRoom) && r == plan.rooms)))
                 robot.kind = RobotKind::Fly;
+            const bool shown = Has(spice, Feature::Crazy) && lastOne && !crazed;
             if ((robot.kind == RobotKind::Ground || robot.kind == RobotKind::Fly) &&
-                (rng.Chance(crazy) || (Has(spice, Feature::Crazy) && lastOne && !crazed)))
+                (rng.Chance(crazy) || shown) && (shown || crazyCrowd || (!roomCrazed && !summons)))
                 robot.mood = RobotMood::Crazy;
+            roomCrazed |= robot.mood == RobotMood::Crazy;
             flier |= robot.kind == RobotKind::Fly;
             crazed |= robot.mood == RobotMood::Crazy;
             robot.y = robot.kind == RobotKind::Fly ? 30 : robot.kind == RobotKind::Summon ? 12 : 10;

@@ -46,7 +46,7 @@ TEST(LevelGeneratorTest, TheSameNumberGivesAByteIdenticalSceneOnEveryMachine) {
     EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 150).dump()), 15430431306118906127ull) << "level 150";
     EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 152).dump()), 1726025948046230122ull)
         << "level 152, a boss level";
-    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 210).dump()), 3096117791457386352ull) << "level 210";
+    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 210).dump()), 6040145359023730667ull) << "level 210";
 }
 
 struct BandFigures {
@@ -219,6 +219,33 @@ TEST(LevelGeneratorTest, EachBlockRisesToItsBossAndEasesAfterIt) {
     EXPECT_EQ(Rules().RampHostile(17), Rules().rampHostile.first);
     EXPECT_EQ(Rules().RampHostile(23), Rules().rampHostile.last);
     EXPECT_LT(Rules().RampSpeed(25), Rules().RampSpeed(31));
+}
+
+TEST(LevelGeneratorTest, NoRoomHoldsTwoCrazyRobotsOrACrazyRobotBesideASummoner) {
+    // Both reach the player before a casual hand has turned to them all. Only
+    // a level whose challenge is crazy robots or a crazy crowd may.
+    int checked = 0;
+    for (int n = 1; n <= 216; ++n) {
+        const LevelPlan plan = PlanLevel(Rules(), n);
+        bool allowed = false;
+        for (const Challenge& c : Rules().challenges)
+            if (!plan.challenges.empty() && c.name == plan.challenges[0])
+                for (Feature f : c.features)
+                    allowed |= f == Feature::Crazy || f == Feature::CrazyCrowd;
+        if (allowed || plan.boss) continue;
+        std::vector<int> crazy(size_t(plan.rooms) + 1, 0), summoners(size_t(plan.rooms) + 1, 0);
+        for (const RobotPlan& r : plan.robots) {
+            crazy[size_t(r.room)] += r.mood == RobotMood::Crazy;
+            summoners[size_t(r.room)] += r.hostile() && r.kind == RobotKind::Summon;
+        }
+        for (int room = 1; room <= plan.rooms; ++room) {
+            EXPECT_LE(crazy[size_t(room)], summoners[size_t(room)] ? 0 : 1)
+                << "level " << n << " room " << room;
+            checked += crazy[size_t(room)] > 0;
+        }
+    }
+    // The rule thins crazy robots out, it does not remove them.
+    EXPECT_GT(checked, 100);
 }
 
 // Nothing in the scenery may change play: no tag, no layer, no component
