@@ -111,17 +111,24 @@ void PlanBoss(const LevelRules& rules, int level, LevelRandom& rng, LevelPlan& p
     const int allies = at(b.allies) + (Has(layout, Feature::BossSwarm) ? 1 : 0);
     const bool recruits = Has(layout, Feature::BossRecruits);
     // Bystanders turn allied one switch in a few: more of them than allies.
+    // One ally stands among them all the same: with none, a fight where the
+    // switch happens to make no ally could not be won at all.
     for (int i = 0; i < allies + (recruits ? 2 : 0); ++i) {
         RobotPlan r;
-        r.mood = recruits ? RobotMood::Neutral : RobotMood::Ally;
+        const bool bystander = recruits && i > 0;
+        r.mood = bystander ? RobotMood::Neutral : RobotMood::Ally;
         r.x = slots[size_t(i) % slots.size()];
         r.z = -50 - rng.Between(0, 20);
-        r.speed = recruits ? 100 : 150;
+        r.speed = bystander ? 100 : 150;
         r.wanderX = r.x;
         r.wanderZ = r.z - 10;
         plan.robots.push_back(r);
     }
     const int hostile = at(b.hostile);
+    // The last few come round the helpers from the sides; in the flanks
+    // layout they all do.
+    const int firstFlanker =
+        Has(layout, Feature::BossFlanks) ? 0 : hostile - std::min(hostile, at(b.flankers));
     const int speed = at(b.speed);
     for (int i = 0; i < hostile; ++i) {
         RobotPlan r;
@@ -130,7 +137,10 @@ void PlanBoss(const LevelRules& rules, int level, LevelRandom& rng, LevelPlan& p
         r.y = r.kind == RobotKind::Fly ? 30 : 10;
         r.x = slots[size_t(allies + i) % slots.size()];
         r.z = -110 - rng.Between(0, 20);
-        if (Has(layout, Feature::BossFlanks)) {
+        // A guard stands before the boss, unless the whole fight comes from
+        // the flanks.
+        const bool guard = i == 0 && Has(layout, Feature::BossGuards);
+        if (i >= firstFlanker && (Has(layout, Feature::BossFlanks) || !guard)) {
             // From both sides of the room, across the view.
             r.x = (i % 2 ? 1 : -1) * rng.Between(95, 115);
             r.z = -80 - rng.Between(0, 30);
@@ -233,9 +243,18 @@ void PlanRooms(const LevelRules& rules, int level, LevelRandom& rng, LevelPlan& 
     const int speed = at(b.speed) + rules.RampSpeed(level);
     const int distance = at(b.distance) - (Has(spice, Feature::Rush) ? 25 : 0);
     const bool wide = Has(spice, Feature::Wide);
+    // A crazy robot runs at twice its speed. Two in one room, or one beside
+    // a summoner and its company, reach the player before a casual hand has
+    // turned to them all: a wall rather than a step. The crazy crowd is that
+    // on purpose.
+    const bool crazyCrowd = Has(spice, Feature::CrazyCrowd);
     bool flier = false, crazed = false;
     size_t k = 0;
     for (int r = 1; r <= plan.rooms; ++r) {
+        bool roomCrazed = false;
+        bool summons = false;
+        for (size_t j = k; j < k + size_t(inRoom[size_t(r)]); ++j)
+            summons |= kinds[j] == RobotKind::Summon;
         std::vector<int> slots = Slots(rng, wide);
         size_t slot = 0;
         auto place = [&](RobotPlan& robot, int ahead) {
@@ -253,9 +272,11 @@ void PlanRooms(const LevelRules& rules, int level, LevelRandom& rng, LevelPlan& 
                 ((Has(spice, Feature::Fly) && lastOne && !flier) ||
                  (Has(spice, Feature::FlierRoom) && r == plan.rooms)))
                 robot.kind = RobotKind::Fly;
+            const bool shown = Has(spice, Feature::Crazy) && lastOne && !crazed;
             if ((robot.kind == RobotKind::Ground || robot.kind == RobotKind::Fly) &&
-                (rng.Chance(crazy) || (Has(spice, Feature::Crazy) && lastOne && !crazed)))
+                (rng.Chance(crazy) || shown) && (shown || crazyCrowd || (!roomCrazed && !summons)))
                 robot.mood = RobotMood::Crazy;
+            roomCrazed |= robot.mood == RobotMood::Crazy;
             flier |= robot.kind == RobotKind::Fly;
             crazed |= robot.mood == RobotMood::Crazy;
             robot.y = robot.kind == RobotKind::Fly ? 30 : robot.kind == RobotKind::Summon ? 12 : 10;

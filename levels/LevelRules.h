@@ -31,6 +31,9 @@ struct Band {
 struct BossBand {
     int from = 1, to = 1;
     Span maxHp, timeSpwan, allies, hostile, speed, botSize, distance;
+    // Of the hostile robots, how many come in from the sides of the room,
+    // past the helpers, where only the player's own hand stops them.
+    Span flankers;
 };
 
 // What a challenge brings into play. The first six open a kind of robot or
@@ -56,7 +59,7 @@ enum class Feature {
     ExtraRoom,      // one room more
     // Boss layouts.
     BossFrontLine,  // allies between the player and the hostile robots
-    BossRecruits,   // no allies: bystanders to win over
+    BossRecruits,   // bystanders to win over, one ally among them
     BossGuards,     // a speaker among the hostile robots
     BossFlanks,     // the hostile robots come from both sides
     BossSwarm,      // the boss summons faster; one ally more

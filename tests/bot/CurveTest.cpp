@@ -1,6 +1,7 @@
 // The difficulty curve of the committed rules, as a fast sample: a novice
 // gets through the first levels, a casual player through nearly all of the
-// first ten, and the expert beats a spread of boss levels, one of each
+// first ten, a boss level is harder for a casual player than the levels
+// around it, and the expert beats a spread of boss levels, one of each
 // layout among them. `scripts/sim` plays the whole curve, 216 levels with ten
 // seeds a skill.
 #include <gtest/gtest.h>
@@ -51,6 +52,24 @@ TEST(CurveTest, TheFirstLevelsAreWonByTheirPlayers) {
             }
         EXPECT_GE(100 * wins, s.atLeastPercent * runs)
             << s.skill << " won " << wins << " of " << runs << ";" << lost;
+    }
+}
+
+TEST(CurveTest, ABossLevelIsHarderThanTheLevelsAroundIt) {
+    // For a casual player: below the mean of the two levels around it, and
+    // the level after it easier again. Bystanders (56), the flanks (88), a
+    // guard (112), bystanders and a guard (168).
+    constexpr int kSeeds = 4;
+    auto wins = [](int level) {
+        int won = 0;
+        for (int seed = 1; seed <= kSeeds; ++seed) won += Play(level, uint64_t(seed), "casual").won;
+        return won;
+    };
+    for (int boss : {56, 88, 112, 168}) {
+        const int before = wins(boss - 1), at = wins(boss), after = wins(boss + 1);
+        EXPECT_LT(2 * at, before + after)
+            << "Level " << boss << ": " << before << "/" << at << "/" << after << " of " << kSeeds;
+        EXPECT_GT(after, at) << "Level " << boss;
     }
 }
 

@@ -44,6 +44,9 @@ TEST(LevelGeneratorTest, TheSameNumberGivesAByteIdenticalSceneOnEveryMachine) {
     // with a change of the rules or the generator.
     EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 2).dump()), 5081089801534277677ull) << "level 2";
     EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 150).dump()), 15430431306118906127ull) << "level 150";
+    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 152).dump()), 1726025948046230122ull)
+        << "level 152, a boss level";
+    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 210).dump()), 6040145359023730667ull) << "level 210";
 }
 
 struct BandFigures {
@@ -174,6 +177,31 @@ TEST(LevelGeneratorTest, ANewChallengeAtLeastEveryTenLevelsEachFirstWhereItIsNam
     for (int n = 16; n <= 216; n += 8) EXPECT_EQ(PlanLevel(Rules(), n).challenges.size(), 1u) << n;
 }
 
+TEST(LevelGeneratorTest, EveryBossFightHasAnAllyAndRobotsComingFromTheSides) {
+    // Only allies hurt the boss: a fight with none could end only by luck.
+    // The robots on the flanks walk past the helpers, so the player's own
+    // hand decides the fight; in the flanks layout they all come that way.
+    for (int n = 16; n <= 216; n += 8) {
+        SCOPED_TRACE(n);
+        const LevelPlan plan = PlanLevel(Rules(), n);
+        const BossBand& b = Rules().BossBandFor(n);
+        EXPECT_GE(plan.CountMood(RobotMood::Ally), 1);
+        int hostile = 0, flanking = 0;
+        for (const RobotPlan& r : plan.robots) {
+            if (!r.hostile()) continue;
+            ++hostile;
+            flanking += r.x <= -95 || r.x >= 95;
+        }
+        bool flanks = false;
+        for (const Challenge& c : Rules().challenges)
+            if (c.name == plan.challenges.at(0))
+                flanks = std::count(c.features.begin(), c.features.end(), Feature::BossFlanks) > 0;
+        EXPECT_EQ(hostile, b.hostile.At(n, b.from, b.to));
+        EXPECT_EQ(flanking, flanks ? hostile : std::min(hostile, b.flankers.At(n, b.from, b.to)))
+            << plan.challenges[0];
+    }
+}
+
 TEST(LevelGeneratorTest, EachBlockRisesToItsBossAndEasesAfterIt) {
     // On paper: the level after a boss is lighter than the one before that
     // boss. (How hard the fight itself is only play shows: the bot's curve
@@ -191,6 +219,33 @@ TEST(LevelGeneratorTest, EachBlockRisesToItsBossAndEasesAfterIt) {
     EXPECT_EQ(Rules().RampHostile(17), Rules().rampHostile.first);
     EXPECT_EQ(Rules().RampHostile(23), Rules().rampHostile.last);
     EXPECT_LT(Rules().RampSpeed(25), Rules().RampSpeed(31));
+}
+
+TEST(LevelGeneratorTest, NoRoomHoldsTwoCrazyRobotsOrACrazyRobotBesideASummoner) {
+    // Both reach the player before a casual hand has turned to them all. Only
+    // a level whose challenge is crazy robots or a crazy crowd may.
+    int checked = 0;
+    for (int n = 1; n <= 216; ++n) {
+        const LevelPlan plan = PlanLevel(Rules(), n);
+        bool allowed = false;
+        for (const Challenge& c : Rules().challenges)
+            if (!plan.challenges.empty() && c.name == plan.challenges[0])
+                for (Feature f : c.features)
+                    allowed |= f == Feature::Crazy || f == Feature::CrazyCrowd;
+        if (allowed || plan.boss) continue;
+        std::vector<int> crazy(size_t(plan.rooms) + 1, 0), summoners(size_t(plan.rooms) + 1, 0);
+        for (const RobotPlan& r : plan.robots) {
+            crazy[size_t(r.room)] += r.mood == RobotMood::Crazy;
+            summoners[size_t(r.room)] += r.hostile() && r.kind == RobotKind::Summon;
+        }
+        for (int room = 1; room <= plan.rooms; ++room) {
+            EXPECT_LE(crazy[size_t(room)], summoners[size_t(room)] ? 0 : 1)
+                << "level " << n << " room " << room;
+            checked += crazy[size_t(room)] > 0;
+        }
+    }
+    // The rule thins crazy robots out, it does not remove them.
+    EXPECT_GT(checked, 100);
 }
 
 // Nothing in the scenery may change play: no tag, no layer, no component
