@@ -23,23 +23,30 @@ void SilentAudioBackend::Remove(ObjectId id) {
     std::erase_if(voices_, [id](const Voice& v) { return v.id == id; });
 }
 
+void SilentAudioBackend::Record(AudioEvent::Kind kind, ObjectId voice, const std::string& clip,
+                                const AudioVoiceParams& params) {
+    // Dropping the older half at once keeps the vector's room: no block is
+    // taken however long the run.
+    if (events_.size() >= kKeptEvents)
+        events_.erase(events_.begin(), events_.begin() + kKeptEvents / 2);
+    events_.push_back({kind, voice, clip, params});
+}
+
 void SilentAudioBackend::Start(ObjectId voice, const AudioClip& clip,
                                const AudioVoiceParams& params) {
-    events_.push_back({AudioEvent::Kind::Play, voice, clip.name, params});
+    Record(AudioEvent::Kind::Play, voice, clip.name, params);
     // A restart starts over: the voice moves to the end of the start order.
     Remove(voice);
     voices_.push_back({voice, clip.name, params});
 }
 
 void SilentAudioBackend::Stop(ObjectId voice) {
-    if (Voice* v = Find(voice))
-        events_.push_back({AudioEvent::Kind::Stop, voice, v->clip, v->params});
+    if (Voice* v = Find(voice)) Record(AudioEvent::Kind::Stop, voice, v->clip, v->params);
     Remove(voice);
 }
 
 void SilentAudioBackend::Finish(ObjectId voice) {
-    if (Voice* v = Find(voice))
-        events_.push_back({AudioEvent::Kind::Finish, voice, v->clip, v->params});
+    if (Voice* v = Find(voice)) Record(AudioEvent::Kind::Finish, voice, v->clip, v->params);
     Remove(voice);
 }
 

@@ -21,6 +21,12 @@ struct AudioEvent {
 
 class SilentAudioBackend final : public AudioBackend {
   public:
+    // The record keeps the latest events only: a headless run may play for
+    // hours, and what it heard long ago is of use to no one.
+    static constexpr size_t kKeptEvents = 256;
+
+    SilentAudioBackend() { events_.reserve(kKeptEvents); }
+
     // The silent backend of `world`'s audio module, or null.
     static SilentAudioBackend* Of(World& world);
 
@@ -29,6 +35,7 @@ class SilentAudioBackend final : public AudioBackend {
     void Finish(ObjectId voice) override;
     void Update(ObjectId voice, const AudioVoiceParams& params) override;
 
+    // The latest events, oldest first: past kKeptEvents, the older half goes.
     const std::vector<AudioEvent>& events() const { return events_; }
     void ClearEvents() { events_.clear(); }
     // Clips that would be heard now: playing, not muted, volume above 0; in
@@ -46,6 +53,8 @@ class SilentAudioBackend final : public AudioBackend {
     };
     Voice* Find(ObjectId id);
     void Remove(ObjectId id);
+    void Record(AudioEvent::Kind kind, ObjectId voice, const std::string& clip,
+                const AudioVoiceParams& params);
 
     std::vector<AudioEvent> events_;
     SmallBlockVector<Voice> voices_;  // playing, in start order (effects come and go)

@@ -104,6 +104,26 @@ TEST_F(AudioSourceTest, GoingInactiveStopsTheSourceAndAnInactiveOneDoesNotPlay) 
     EXPECT_EQ(backend->events().size(), 2u);
 }
 
+TEST(SilentAudioBackendTest, AnHourOfSoundsKeepsOnlyTheLatestInTheSameRoom) {
+    // A headless run plays for hours: its record of sounds must not grow.
+    SilentAudioBackend backend;
+    const size_t room = backend.events().capacity();
+    AudioClip clip;
+    clip.name = "attack";
+    for (uint32_t i = 1; i <= 10'000; ++i) {
+        const ObjectId voice{i, 1};
+        backend.Start(voice, clip, {});
+        backend.Finish(voice);
+    }
+    const auto& events = backend.events();
+    ASSERT_LE(events.size(), SilentAudioBackend::kKeptEvents);
+    ASSERT_GE(events.size(), SilentAudioBackend::kKeptEvents / 2);
+    EXPECT_EQ(events.capacity(), room);
+    EXPECT_EQ(events.back().kind, Kind::Finish);
+    EXPECT_EQ(events.back().voice, (ObjectId{10'000, 1}));
+    EXPECT_EQ(events[events.size() - 2].kind, Kind::Play);
+}
+
 TEST(AudioClipContent, ClipsComeFromTheClipTableAndAMissingOneNamesThePlace) {
     World world;  // the game's own content
     AddMediaModules(world);
