@@ -132,7 +132,12 @@ void PlanBoss(const LevelRules& rules, int level, LevelRandom& rng, LevelPlan& p
     const int speed = at(b.speed);
     for (int i = 0; i < hostile; ++i) {
         RobotPlan r;
+        // The helpers hold back a robot in front, so there a flier now and
+        // then is spice; a flanker has nothing in its way, so how many of
+        // them are plain, and fast, is the rule's, not chance's.
         r.kind = rng.Chance(30) ? RobotKind::Fly : RobotKind::Ground;
+        if (i >= firstFlanker)
+            r.kind = i - firstFlanker < at(b.plainFlankers) ? RobotKind::Ground : RobotKind::Fly;
         if (i == 0 && Has(layout, Feature::BossGuards)) r.kind = RobotKind::Speaker;
         r.y = r.kind == RobotKind::Fly ? 30 : 10;
         r.x = slots[size_t(allies + i) % slots.size()];
@@ -141,9 +146,11 @@ void PlanBoss(const LevelRules& rules, int level, LevelRandom& rng, LevelPlan& p
         // the flanks.
         const bool guard = i == 0 && Has(layout, Feature::BossGuards);
         if (i >= firstFlanker && (Has(layout, Feature::BossFlanks) || !guard)) {
-            // From both sides of the room, across the view.
-            r.x = (i % 2 ? 1 : -1) * rng.Between(95, 115);
-            r.z = -80 - rng.Between(0, 30);
+            // From both sides of the room, across the view, all from one
+            // place: how hard the fight is is the rules' to say, not the
+            // draw of where its flankers start.
+            r.x = (i % 2 ? 1 : -1) * 105;
+            r.z = -95;
         }
         r.speed = KindSpeed(r.kind, speed + rng.Between(-10, 10));
         plan.robots.push_back(r);

@@ -187,6 +187,7 @@ LevelRules LoadLevelRules(const std::string& path) {
         b.allies = r.Pair(j, "allies", at, 1, 6);
         b.hostile = r.Pair(j, "hostile", at, 0, 6);
         b.flankers = r.Pair(j, "flankers", at, 0, 6);
+        b.plainFlankers = r.Pair(j, "plainFlankers", at, 0, 6);
         b.speed = r.Pair(j, "speed", at, 10, 600);
         b.botSize = r.Pair(j, "botSize", at, 5, 20);
         b.distance = r.Pair(j, "distance", at, 120, 400);

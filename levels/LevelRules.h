@@ -34,6 +34,10 @@ struct BossBand {
     // Of the hostile robots, how many come in from the sides of the room,
     // past the helpers, where only the player's own hand stops them.
     Span flankers;
+    // Of the flankers, how many are plain robots; the rest fly in, slower.
+    // Two plain robots closing in from both sides at once are the fight's
+    // real danger, so their number is a designed rule, not left to chance.
+    Span plainFlankers;
 };
 
 // What a challenge brings into play. The first six open a kind of robot or

@@ -44,7 +44,7 @@ TEST(LevelGeneratorTest, TheSameNumberGivesAByteIdenticalSceneOnEveryMachine) {
     // with a change of the rules or the generator.
     EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 2).dump()), 5081089801534277677ull) << "level 2";
     EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 150).dump()), 15430431306118906127ull) << "level 150";
-    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 152).dump()), 1726025948046230122ull)
+    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 152).dump()), 11011720618682619839ull)
         << "level 152, a boss level";
     EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 210).dump()), 6040145359023730667ull) << "level 210";
 }
@@ -186,11 +186,13 @@ TEST(LevelGeneratorTest, EveryBossFightHasAnAllyAndRobotsComingFromTheSides) {
         const LevelPlan plan = PlanLevel(Rules(), n);
         const BossBand& b = Rules().BossBandFor(n);
         EXPECT_GE(plan.CountMood(RobotMood::Ally), 1);
-        int hostile = 0, flanking = 0;
+        int hostile = 0, flanking = 0, walking = 0;
         for (const RobotPlan& r : plan.robots) {
             if (!r.hostile()) continue;
             ++hostile;
-            flanking += r.x <= -95 || r.x >= 95;
+            const bool side = r.x <= -95 || r.x >= 95;
+            flanking += side;
+            walking += side && r.kind != RobotKind::Fly;
         }
         bool flanks = false;
         for (const Challenge& c : Rules().challenges)
@@ -198,6 +200,10 @@ TEST(LevelGeneratorTest, EveryBossFightHasAnAllyAndRobotsComingFromTheSides) {
                 flanks = std::count(c.features.begin(), c.features.end(), Feature::BossFlanks) > 0;
         EXPECT_EQ(hostile, b.hostile.At(n, b.from, b.to));
         EXPECT_EQ(flanking, flanks ? hostile : std::min(hostile, b.flankers.At(n, b.from, b.to)))
+            << plan.challenges[0];
+        // How many flankers walk in (plain robots, or a guard among them) is
+        // the rule's, whatever the level's random draws.
+        EXPECT_EQ(walking, std::min(flanking, b.plainFlankers.At(n, b.from, b.to)))
             << plan.challenges[0];
     }
 }
