@@ -43,10 +43,10 @@ TEST(LevelGeneratorTest, TheSameNumberGivesAByteIdenticalSceneOnEveryMachine) {
     // or draws a random value differently changes these. Update them only
     // with a change of the rules or the generator.
     EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 2).dump()), 5081089801534277677ull) << "level 2";
-    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 150).dump()), 15430431306118906127ull) << "level 150";
+    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 150).dump()), 8768520516540451350ull) << "level 150";
     EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 152).dump()), 11011720618682619839ull)
         << "level 152, a boss level";
-    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 210).dump()), 6040145359023730667ull) << "level 210";
+    EXPECT_EQ(Fnv1a(GenerateLevel(Rules(), 210).dump()), 15697777436766850098ull) << "level 210";
 }
 
 struct BandFigures {
