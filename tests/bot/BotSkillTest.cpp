@@ -22,6 +22,7 @@
 #include "player/PlayerBehavior.h"
 #include "powers/Button.h"
 #include "tests/platform/save/SaveTestSupport.h"
+#include "tests/support/CurrentWorldInput.h"
 
 namespace zapper {
 namespace {
@@ -55,15 +56,8 @@ class Recorder final : public BotInput {
     float width = 0;  // the screen's, in pixels: drags are measured in it
 
   private:
-    InjectedInput& Real() {
-        if (!real_ || world_ != &World::Current()) {
-            world_ = &World::Current();
-            real_ = std::make_unique<InjectedInput>(*world_);
-        }
-        return *real_;
-    }
-    World* world_ = nullptr;
-    std::unique_ptr<InjectedInput> real_;
+    InjectedInput& Real() { return current_.Get(); }
+    testing::CurrentWorldInput current_;
 };
 
 struct Played {

@@ -16,6 +16,7 @@
 #include "platform/core/World.h"
 #include "platform/save/DataDirectory.h"
 #include "tests/platform/save/SaveTestSupport.h"
+#include "tests/support/CurrentWorldInput.h"
 
 namespace zapper {
 namespace {
@@ -76,17 +77,9 @@ class RecordingInput final : public BotInput {
     int drags = 0, taps = 0;
 
   private:
-    InjectedInput& Real() {
-        // The world of the run under way.
-        if (!real_ || world_ != &World::Current()) {
-            world_ = &World::Current();
-            real_ = std::make_unique<InjectedInput>(*world_);
-        }
-        return *real_;
-    }
+    InjectedInput& Real() { return current_.Get(); }
     bool forward_;
-    World* world_ = nullptr;
-    std::unique_ptr<InjectedInput> real_;
+    testing::CurrentWorldInput current_;
 };
 
 TEST(BotTest, EverythingItDoesGoesThroughTheTouchInputItIsGiven) {

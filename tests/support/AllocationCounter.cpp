@@ -233,47 +233,13 @@ void* NewAligned(size_t n, std::align_val_t a) {
     if (void* p = memalign(size_t(a), n ? n : 1)) return p;
     throw std::bad_alloc();
 }
+void Release(void* p) {
+    free(p);
+}
 }  // namespace
 
 uint64_t zapper::testing::AllocationsByOperatorNew() {
     return g_byNew.load(std::memory_order_relaxed);
-}
-
-void* operator new(size_t n) {
-    return New(n);
-}
-void* operator new[](size_t n) {
-    return New(n);
-}
-void* operator new(size_t n, std::align_val_t a) {
-    return NewAligned(n, a);
-}
-void* operator new[](size_t n, std::align_val_t a) {
-    return NewAligned(n, a);
-}
-void operator delete(void* p) noexcept {
-    free(p);
-}
-void operator delete[](void* p) noexcept {
-    free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    free(p);
-}
-void operator delete(void* p, size_t, std::align_val_t) noexcept {
-    free(p);
-}
-void operator delete[](void* p, size_t, std::align_val_t) noexcept {
-    free(p);
 }
 
 #else
@@ -285,60 +251,64 @@ uint64_t zapper::testing::AllocationsByOperatorNew() {
 }
 
 namespace {
-void* Counted(size_t n) {
+void* New(size_t n) {
     Made();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* CountedAligned(size_t n, std::align_val_t a) {
+void* NewAligned(size_t n, std::align_val_t a) {
     Made();
     const size_t align = size_t(a);
     // aligned_alloc wants the size a whole number of alignments.
     if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
     throw std::bad_alloc();
 }
-void Free(void* p) {
+void Release(void* p) {
     if (!p) return;
     Freed();
     std::free(p);
 }
 }  // namespace
 
+#endif
+
+#if !defined(ZAPPER_COUNT_BY_SANITIZER_HOOKS)
+// Every form of operator new and delete, over the branch's own New,
+// NewAligned and Release.
 void* operator new(size_t n) {
-    return Counted(n);
+    return New(n);
 }
 void* operator new[](size_t n) {
-    return Counted(n);
+    return New(n);
 }
 void* operator new(size_t n, std::align_val_t a) {
-    return CountedAligned(n, a);
+    return NewAligned(n, a);
 }
 void* operator new[](size_t n, std::align_val_t a) {
-    return CountedAligned(n, a);
+    return NewAligned(n, a);
 }
 void operator delete(void* p) noexcept {
-    Free(p);
+    Release(p);
 }
 void operator delete[](void* p) noexcept {
-    Free(p);
+    Release(p);
 }
 void operator delete(void* p, size_t) noexcept {
-    Free(p);
+    Release(p);
 }
 void operator delete[](void* p, size_t) noexcept {
-    Free(p);
+    Release(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
-    Free(p);
+    Release(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept {
-    Free(p);
+    Release(p);
 }
 void operator delete(void* p, size_t, std::align_val_t) noexcept {
-    Free(p);
+    Release(p);
 }
 void operator delete[](void* p, size_t, std::align_val_t) noexcept {
-    Free(p);
+    Release(p);
 }
-
 #endif
