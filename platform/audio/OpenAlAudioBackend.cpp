@@ -1,8 +1,5 @@
 #include "platform/audio/OpenAlAudioBackend.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -10,6 +7,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/ClipSynth.h"
+#include "platform/audio/OpenAlLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -28,8 +26,8 @@ uint64_t Key(ObjectId id) {
     return uint64_t(id.generation) << 32 | id.index;
 }
 
-std::string DeviceError(ALCdevice* device) {
-    switch (alcGetError(device)) {
+std::string DeviceError(const OpenAlLibrary& al, ALCdevice* device) {
+    switch (al.alcGetError(device)) {
         case ALC_INVALID_DEVICE:
             return "invalid device";
         case ALC_INVALID_CONTEXT:
@@ -47,7 +45,14 @@ std::string DeviceError(ALCdevice* device) {
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(const char* deviceName,
                                                              std::string* error) {
-    ALCdevice* device = alcOpenDevice(deviceName);
+    std::string loadError;
+    const OpenAlLibrary* lib = LoadOpenAl(&loadError);
+    if (!lib) {
+        if (error) *error = "no OpenAL: " + loadError;
+        return nullptr;
+    }
+    const OpenAlLibrary& al = *lib;
+    ALCdevice* device = al.alcOpenDevice(deviceName);
     if (!device) {
         if (error)
             *error = std::string("no sound device ") +
@@ -55,33 +60,33 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(const char* deviceN
                      " could be opened";
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    if (!context || !alcMakeContextCurrent(context)) {
-        if (error) *error = "the sound device gave no context: " + DeviceError(device);
-        if (context) alcDestroyContext(context);
-        alcCloseDevice(device);
+    ALCcontext* context = al.alcCreateContext(device, nullptr);
+    if (!context || !al.alcMakeContextCurrent(context)) {
+        if (error) *error = "the sound device gave no context: " + DeviceError(al, device);
+        if (context) al.alcDestroyContext(context);
+        al.alcCloseDevice(device);
         return nullptr;
     }
-    return std::unique_ptr<OpenAlAudioBackend>(new OpenAlAudioBackend(device, context));
+    return std::unique_ptr<OpenAlAudioBackend>(new OpenAlAudioBackend(al, device, context));
 }
 
-OpenAlAudioBackend::OpenAlAudioBackend(void* device, void* context)
-    : device_(device), context_(context) {}
+OpenAlAudioBackend::OpenAlAudioBackend(const OpenAlLibrary& al, void* device, void* context)
+    : al_(&al), device_(device), context_(context) {}
 
 OpenAlAudioBackend::~OpenAlAudioBackend() {
-    alcMakeContextCurrent(Ctx(context_));
+    al_->alcMakeContextCurrent(Ctx(context_));
     for (auto& [voice, source] : sources_) {
-        alSourceStop(source);
-        alDeleteSources(1, &source);
+        al_->alSourceStop(source);
+        al_->alDeleteSources(1, &source);
     }
-    for (auto& [name, buffer] : buffers_) alDeleteBuffers(1, &buffer.id);
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(Ctx(context_));
-    alcCloseDevice(Dev(device_));
+    for (auto& [name, buffer] : buffers_) al_->alDeleteBuffers(1, &buffer.id);
+    al_->alcMakeContextCurrent(nullptr);
+    al_->alcDestroyContext(Ctx(context_));
+    al_->alcCloseDevice(Dev(device_));
 }
 
 std::string OpenAlAudioBackend::deviceName() const {
-    const ALCchar* name = alcGetString(Dev(device_), ALC_DEVICE_SPECIFIER);
+    const ALCchar* name = al_->alcGetString(Dev(device_), ALC_DEVICE_SPECIFIER);
     return name ? name : "";
 }
 
@@ -89,17 +94,17 @@ unsigned OpenAlAudioBackend::Buffer(const AudioClip& clip) {
     auto it = buffers_.find(clip.name);
     if (it != buffers_.end() && it->second.clip == &clip) return it->second.id;
     if (it != buffers_.end()) {
-        alDeleteBuffers(1, &it->second.id);
+        al_->alDeleteBuffers(1, &it->second.id);
         buffers_.erase(it);
     }
     std::vector<int16_t> samples = SynthesiseClip(clip, kClipSampleRate);
     ALuint id = 0;
-    alGenBuffers(1, &id);
-    alBufferData(id, AL_FORMAT_MONO16, samples.data(), ALsizei(samples.size() * sizeof(int16_t)),
-                 kClipSampleRate);
-    if (alGetError() != AL_NO_ERROR) {
+    al_->alGenBuffers(1, &id);
+    al_->alBufferData(id, AL_FORMAT_MONO16, samples.data(),
+                      ALsizei(samples.size() * sizeof(int16_t)), kClipSampleRate);
+    if (al_->alGetError() != AL_NO_ERROR) {
         Log::Warning("Audio: could not make the sound of clip " + clip.name);
-        alDeleteBuffers(1, &id);
+        al_->alDeleteBuffers(1, &id);
         return 0;
     }
     buffers_[clip.name] = {id, &clip};
@@ -108,26 +113,26 @@ unsigned OpenAlAudioBackend::Buffer(const AudioClip& clip) {
 
 void OpenAlAudioBackend::Apply(unsigned source, const AudioVoiceParams& params) {
     float volume = params.mute ? 0.0f : std::clamp(params.volume, 0.0f, 1.0f);
-    alSourcef(source, AL_GAIN, volume);
+    al_->alSourcef(source, AL_GAIN, volume);
     // OpenAL plays forwards only; the game counts time at |pitch| too.
-    alSourcef(source, AL_PITCH, std::max(std::abs(params.pitch), 0.01f));
-    alSourcei(source, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
+    al_->alSourcef(source, AL_PITCH, std::max(std::abs(params.pitch), 0.01f));
+    al_->alSourcei(source, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
 }
 
 void OpenAlAudioBackend::Start(ObjectId voice, const AudioClip& clip,
                                const AudioVoiceParams& params) {
-    alcMakeContextCurrent(Ctx(context_));
+    al_->alcMakeContextCurrent(Ctx(context_));
     ALuint buffer = Buffer(clip);
     if (!buffer) return;
     auto it = sources_.find(Key(voice));
     ALuint source = 0;
     if (it != sources_.end()) {
         source = it->second;
-        alSourceStop(source);
+        al_->alSourceStop(source);
     } else {
-        alGetError();
-        alGenSources(1, &source);
-        if (alGetError() != AL_NO_ERROR) {
+        al_->alGetError();
+        al_->alGenSources(1, &source);
+        if (al_->alGetError() != AL_NO_ERROR) {
             // Out of sources: this sound stays silent, the game goes on.
             if (!warnedSources_)
                 Log::Warning("Audio: no free sound source; some sounds are silent");
@@ -136,20 +141,20 @@ void OpenAlAudioBackend::Start(ObjectId voice, const AudioClip& clip,
         }
         sources_[Key(voice)] = source;
         // Sounds are not placed in space: every voice plays at the listener.
-        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(source, AL_POSITION, 0, 0, 0);
+        al_->alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+        al_->alSource3f(source, AL_POSITION, 0, 0, 0);
     }
-    alSourcei(source, AL_BUFFER, ALint(buffer));
+    al_->alSourcei(source, AL_BUFFER, ALint(buffer));
     Apply(source, params);
-    alSourcePlay(source);
+    al_->alSourcePlay(source);
 }
 
 void OpenAlAudioBackend::Release(ObjectId voice) {
     auto it = sources_.find(Key(voice));
     if (it == sources_.end()) return;
-    alcMakeContextCurrent(Ctx(context_));
-    alSourceStop(it->second);
-    alDeleteSources(1, &it->second);
+    al_->alcMakeContextCurrent(Ctx(context_));
+    al_->alSourceStop(it->second);
+    al_->alDeleteSources(1, &it->second);
     sources_.erase(it);
 }
 
@@ -166,25 +171,25 @@ void OpenAlAudioBackend::Finish(ObjectId voice) {
 void OpenAlAudioBackend::Update(ObjectId voice, const AudioVoiceParams& params) {
     auto it = sources_.find(Key(voice));
     if (it == sources_.end()) return;
-    alcMakeContextCurrent(Ctx(context_));
+    al_->alcMakeContextCurrent(Ctx(context_));
     Apply(it->second, params);
 }
 
 bool OpenAlAudioBackend::IsSounding(ObjectId voice) const {
     auto it = sources_.find(Key(voice));
     if (it == sources_.end()) return false;
-    alcMakeContextCurrent(Ctx(context_));
+    al_->alcMakeContextCurrent(Ctx(context_));
     ALint state = 0;
-    alGetSourcei(it->second, AL_SOURCE_STATE, &state);
+    al_->alGetSourcei(it->second, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
 }
 
 float OpenAlAudioBackend::Gain(ObjectId voice) const {
     auto it = sources_.find(Key(voice));
     if (it == sources_.end()) return -1;
-    alcMakeContextCurrent(Ctx(context_));
+    al_->alcMakeContextCurrent(Ctx(context_));
     ALfloat gain = 0;
-    alGetSourcef(it->second, AL_GAIN, &gain);
+    al_->alGetSourcef(it->second, AL_GAIN, &gain);
     return gain;
 }
 

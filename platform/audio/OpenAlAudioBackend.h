@@ -12,12 +12,14 @@
 
 namespace zapper {
 
+struct OpenAlLibrary;
 class World;
 
 class OpenAlAudioBackend final : public AudioBackend {
   public:
     // Opens the device of that name (null: the system's default), or gives
-    // null and the reason in `error`.
+    // null and the reason in `error`: no device of that name, or OpenAL
+    // itself cannot be loaded (OpenAlLibrary.h).
     static std::unique_ptr<OpenAlAudioBackend> Open(const char* deviceName, std::string* error);
     ~OpenAlAudioBackend() override;
     OpenAlAudioBackend(const OpenAlAudioBackend&) = delete;
@@ -38,7 +40,7 @@ class OpenAlAudioBackend final : public AudioBackend {
   private:
     // OpenAL's device and context; their type names differ between OpenAL
     // versions, so the header keeps them untyped.
-    OpenAlAudioBackend(void* device, void* context);
+    OpenAlAudioBackend(const OpenAlLibrary& al, void* device, void* context);
     unsigned Buffer(const AudioClip& clip);
     void Apply(unsigned source, const AudioVoiceParams& params);
     void Release(ObjectId voice);
@@ -49,6 +51,7 @@ class OpenAlAudioBackend final : public AudioBackend {
         const AudioClip* clip = nullptr;
     };
 
+    const OpenAlLibrary* al_;
     void* device_;
     void* context_;
     std::map<std::string, ClipBuffer> buffers_;
@@ -57,9 +60,10 @@ class OpenAlAudioBackend final : public AudioBackend {
 };
 
 // Gives `world`'s audio module an OpenAL backend on `deviceName` (null: the
-// default device). When no device opens, logs one warning and leaves the
-// silent backend, so the game plays on without sound. Call at start-up,
-// before anything plays. True when the device opened.
+// default device). When no device opens, or OpenAL itself cannot be loaded,
+// logs one warning naming what is missing and leaves the silent backend, so
+// the game plays on without sound. Call at start-up, before anything plays.
+// True when the device opened.
 bool UseOpenAlAudio(World& world, const char* deviceName = nullptr);
 
 }  // namespace zapper
