@@ -149,8 +149,23 @@ void FrontEnd::ReadPixels(int& width, int& height, std::vector<unsigned char>& r
     gl_->ReadPixels(width, height, rgba.data());
 }
 
+namespace {
+void SayNoWindow(const std::string& why) {
+    std::fprintf(stderr,
+                 "zapper: cannot open a window: %s; to play without one, run "
+                 "zapper --headless (or scripts/run --headless)\n",
+                 why.c_str());
+}
+}  // namespace
+
 int RunWindow(const Options& options) {
     std::string error;
+    // SDL2 before the data folder: without it the player's files stay as
+    // they were, lock and leftovers too.
+    if (!Window::LoadSdl(error)) {
+        SayNoWindow(error);
+        return kExitCannotStart;
+    }
     const std::optional<DataFolderLock> lock = ClaimDataFolder(options, error);
     if (!lock) {
         std::fprintf(stderr, "zapper: cannot start: %s\n", error.c_str());
@@ -160,10 +175,7 @@ int RunWindow(const Options& options) {
     auto game = FrontEnd::Start(options, FrontEnd::Mode::Window, error, &windowFailed);
     if (!game) {
         if (windowFailed)
-            std::fprintf(stderr,
-                         "zapper: cannot open a window: %s; to play without one, run "
-                         "zapper --headless (or scripts/run --headless)\n",
-                         error.c_str());
+            SayNoWindow(error);
         else
             std::fprintf(stderr, "zapper: cannot start: %s\n", error.c_str());
         return kExitCannotStart;

@@ -1,7 +1,6 @@
 #include "app/SdlHaptics.h"
 
-#include <SDL.h>
-
+#include "app/SdlLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/services/Vibration.h"
 
@@ -13,29 +12,34 @@ constexpr Uint32 kLengthMs = 150;  // one short buzz
 }  // namespace
 
 SdlHaptics::SdlHaptics() {
-    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return;
-    for (int i = 0; i < SDL_NumHaptics(); ++i) {
-        SDL_Haptic* h = SDL_HapticOpen(i);
+    // Without SDL2 the vibrator stays the log line, as without a device.
+    sdl_ = LoadSdl();
+    if (!sdl_) return;
+    const SdlLibrary& sdl = *sdl_;
+    if (sdl.SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return;
+    haptics_ = true;
+    for (int i = 0; i < sdl.SDL_NumHaptics(); ++i) {
+        SDL_Haptic* h = sdl.SDL_HapticOpen(i);
         if (!h) continue;
-        if (SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0) {
+        if (sdl.SDL_HapticRumbleSupported(h) == SDL_TRUE && sdl.SDL_HapticRumbleInit(h) == 0) {
             haptic_ = h;
-            if (const char* n = SDL_HapticName(i)) name_ = n;
+            if (const char* n = sdl.SDL_HapticName(i)) name_ = n;
             break;
         }
-        SDL_HapticClose(h);
+        sdl.SDL_HapticClose(h);
     }
     if (!haptic_) return;
-    Device::SetVibrator([h = static_cast<SDL_Haptic*>(haptic_)] {
-        if (SDL_HapticRumblePlay(h, kStrength, kLengthMs) != 0) Log::Info("Vibrate");
+    Device::SetVibrator([h = static_cast<SDL_Haptic*>(haptic_), play = sdl.SDL_HapticRumblePlay] {
+        if (play(h, kStrength, kLengthMs) != 0) Log::Info("Vibrate");
     });
 }
 
 SdlHaptics::~SdlHaptics() {
     if (haptic_) {
         Device::SetVibrator({});
-        SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
+        sdl_->SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
     }
-    SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    if (haptics_) sdl_->SDL_QuitSubSystem(SDL_INIT_HAPTIC);
 }
 
 }  // namespace zapper

@@ -7,6 +7,8 @@
 
 namespace zapper {
 
+struct SdlLibrary;
+
 class SdlHaptics {
   public:
     SdlHaptics();
@@ -18,7 +20,9 @@ class SdlHaptics {
     const std::string& deviceName() const { return name_; }
 
   private:
-    void* haptic_ = nullptr;  // SDL_Haptic
+    const SdlLibrary* sdl_ = nullptr;  // null when SDL2 could not be loaded
+    bool haptics_ = false;             // SDL's haptic subsystem started
+    void* haptic_ = nullptr;           // SDL_Haptic
     std::string name_;
 };
 

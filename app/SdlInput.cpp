@@ -1,5 +1,6 @@
 #include "app/SdlInput.h"
 
+#include "app/SdlLibrary.h"
 #include "platform/input/InputModule.h"
 
 namespace zapper {
@@ -99,8 +100,11 @@ void SdlInput::Flush(InputModule* input) {
 
 PumpResult PumpSdlEvents(SdlInput& forwarder, const SdlInputView& view, InputModule* input) {
     PumpResult result;
+    // Without SDL2 there is no window, so no events either.
+    const SdlLibrary* sdl = LoadSdl();
+    if (!sdl) return result;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (sdl->SDL_PollEvent(&e)) {
         SdlEventResult r = forwarder.Forward(e, view, input);
         if (r == SdlEventResult::Quit) result.quit = true;
         if (r == SdlEventResult::Resized) result.resized = true;

@@ -10,6 +10,8 @@ struct SDL_Window;
 
 namespace zapper {
 
+struct SdlLibrary;
+
 struct WindowOptions {
     int width = 540;  // pixels
     int height = 960;
@@ -26,9 +28,12 @@ struct WindowOptions {
 
 class Window {
   public:
-    // Null, with one line saying why in `error`, when there is no display
-    // or no OpenGL 3.3.
+    // Null, with one line saying why in `error`, when SDL2 cannot be loaded
+    // (SdlLibrary.h), or there is no display or no OpenGL 3.3.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    // Loads SDL2 for the windows to come, as Open does first; false with
+    // the library, the loader's reason and the package to install in `error`.
+    static bool LoadSdl(std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -48,6 +53,7 @@ class Window {
 
   private:
     Window() = default;
+    const SdlLibrary* sdl_ = nullptr;  // loaded before any window opens
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
     std::string renderer_;

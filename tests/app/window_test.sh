@@ -20,6 +20,25 @@ if [ "$lines" -ne 1 ]; then
 else
     pass one-line
 fi
+# SDL2 and OpenAL are loaded when a window or the sound starts. A broken one
+# (a file of that name that is no library, found first on the library path)
+# stops a window run before the data folder is touched, and names the library,
+# the package and the headless mode; headless runs never load it.
+broken=$data/broken-libs
+mkdir -p "$broken/sdl" "$broken/openal" "$data/no-sdl"
+echo "not a library" >"$broken/sdl/libSDL2-2.0.so.0"
+echo "not a library" >"$broken/openal/libopenal.so.1"
+check no-sdl 1 "cannot open a window: no SDL2: cannot load libSDL2-2.0.so.0 (.*); install the package libsdl2-2.0-0; to play without one, run zapper --headless" -- \
+    env LD_LIBRARY_PATH="$broken/sdl" "$zapper" --frames 1 --data-dir "$data/no-sdl"
+if [ -n "$(ls -A "$data/no-sdl")" ]; then
+    fail no-sdl-leaves-data "the data folder has $(ls -A "$data/no-sdl")"
+else
+    pass no-sdl-leaves-data
+fi
+check headless-without-sdl 0 "" -- \
+    env LD_LIBRARY_PATH="$broken/sdl" "$zapper" --headless --scene "Level 1" --frames 2 --data-dir "$data/no-sdl"
+check window-without-openal 0 "Audio: no OpenAL: cannot load libopenal.so.1 (.*); the game plays on without sound" -- \
+    env LD_LIBRARY_PATH="$broken/openal" SDL_VIDEODRIVER=offscreen "$zapper" --frames 2 --data-dir "$data/no-sdl"
 check bad-size 2 "--size needs WIDTHxHEIGHT" -- "$zapper" --size 540by960
 check screenshot-and-headless 2 "do not go together" -- "$zapper" --headless --screenshot x.png
 check screenshot-without-display 0 "wrote $data/shot.png (54x96" -- \
