@@ -32,7 +32,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # Debian 12's names for what the game links and loads at run time: stated,
-# so packing needs no dpkg-dev.
+# so packing needs no dpkg-dev. SDL2 and OpenAL are not linked but opened by
+# soname when a window or the sound starts; a dependency still, since a
+# player's window needs them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libepoxy0, libopenal1, libbullet3.24, \
 libsqlite3-0, libgl1-mesa-dri, libegl1, fonts-dejavu-core")
