@@ -39,7 +39,9 @@ SharedLibrary::SharedLibrary(void* handle, std::string name)
     : handle_(handle), name_(std::move(name)) {}
 
 SharedLibrary::~SharedLibrary() {
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+    (void)handle_;  // none is ever opened there
+#else
     dlclose(handle_);
 #endif
 }
