@@ -26,7 +26,7 @@ bool Window::LoadSdl(std::string& error) {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error) {
     if (!LoadSdl(error)) return nullptr;
-    const SdlLibrary* lib = zapper::LoadSdl();
+    const SdlLibrary* lib = zapper::LoadSdl();  // loaded now, kept for the process
     const SdlLibrary& sdl = *lib;
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (o.offscreen && !(chosen && *chosen)) sdl.SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
