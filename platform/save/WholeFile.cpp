@@ -88,6 +88,26 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
     return temp;
 }
 
+bool FileHolds(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uintmax_t>(st.st_size) != bytes.size())
+        return false;
+    std::uint8_t chunk[4096];
+    std::size_t done = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return done == bytes.size();
+        const auto got = static_cast<std::size_t>(n);
+        if (got > bytes.size() - done || std::memcmp(chunk, bytes.data() + done, got) != 0)
+            return false;  // grew while read, or differs
+        done += got;
+    }
+}
+
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
