@@ -83,8 +83,13 @@ std::string NotARegularFile(mode_t mode) {
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
     // The process in the name: two writers of one file (two games on one
     // folder, a game and `zapper save put`) never share a temporary file.
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about the
+    // one-expression "." + to_string + ".tmp" inlined here.
+    std::string suffix = std::to_string(::getpid());
+    suffix.insert(suffix.begin(), '.');
+    suffix.append(".tmp");
     std::filesystem::path temp = path;
-    temp += "." + std::to_string(::getpid()) + ".tmp";
+    temp += suffix;
     return temp;
 }
 
