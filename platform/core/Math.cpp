@@ -153,7 +153,8 @@ EulerStart StartEuler(Quaternion rotation) {
 float EulerY(const EulerStart& e) {
     const Quaternion& q = e.q;
     if (e.pole)
-        return Mathf::Atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) *
+        return Mathf::Atan2(-2.0f * (q.x * q.z - q.w * q.y),
+                            1.0f - 2.0f * (q.y * q.y + q.z * q.z)) *
                Mathf::Rad2Deg;
     return Mathf::Atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) *
            Mathf::Rad2Deg;
