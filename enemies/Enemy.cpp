@@ -49,7 +49,7 @@ void Enemy::SetRobotTag(std::string_view tag) {
 void Enemy::LookAtTarget(Vector3 targetPoint) {
     Vector3 d = (targetPoint - transform().position()).Normalized();
     float desired = 90.0f - Mathf::Atan2(d.z, d.x) * 57.29578f;
-    float yaw = transform().eulerAngles().y;
+    float yaw = transform().eulerAngleY();
     yaw = Mathf::MoveTowardsAngle(yaw, desired, turnSpeed * Time::deltaTime());
     transform().SetRotation(Quaternion::Euler(0, yaw, 0));
 }

@@ -67,9 +67,13 @@ bool SafeName(std::string_view name) {
 
 std::string Content::NameRefusal(std::string_view name) {
     if (SafeName(name)) return {};
-    return "\"" + std::string(name) +
-           "\" is refused: content is named by its file name alone, without '/' or '\\', and a "
-           "name cannot be \".\" or \"..\" (content never reaches outside its folder)";
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) about "\"" + string.
+    std::string refusal = "\"";
+    refusal.append(name);
+    refusal.append(
+        "\" is refused: content is named by its file name alone, without '/' or '\\', and a "
+        "name cannot be \".\" or \"..\" (content never reaches outside its folder)");
+    return refusal;
 }
 
 bool Content::HasSceneFile(std::string_view name) const {

@@ -39,6 +39,9 @@ Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
 
 Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
     Vector3 n = axis.Normalized();
+    // No turn, as Euler's unused axes mostly are: Sin(+0) is +0 and Cos(+0)
+    // is 1 exactly, so the result is the same to the bit without them.
+    if (deg == 0 && !std::signbit(deg)) return {n.x * 0.0f, n.y * 0.0f, n.z * 0.0f, 1.0f};
     float h = deg * Mathf::Deg2Rad * 0.5f;
     float s = Mathf::Sin(h);
     return {n.x * s, n.y * s, n.z * s, Mathf::Cos(h)};
@@ -132,25 +135,50 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
     return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
+namespace {
+// Inverse of q = qy * qx * qz, in two steps that EulerAngles and
+// EulerAngleY share, so the two give the same y to the bit.
+struct EulerStart {
+    Quaternion q;  // normalised
+    float sinX;
+    bool pole;  // x at +-90 degrees: y takes all of the turn about the vertical
+};
+EulerStart StartEuler(Quaternion rotation) {
+    EulerStart e{rotation.Normalized(), 0, false};
+    const Quaternion& q = e.q;
+    e.sinX = Mathf::Clamp(2.0f * (q.w * q.x - q.y * q.z), -1.0f, 1.0f);
+    e.pole = std::fabs(e.sinX) > 0.9999f;
+    return e;
+}
+float EulerY(const EulerStart& e) {
+    const Quaternion& q = e.q;
+    if (e.pole)
+        return Mathf::Atan2(-2.0f * (q.x * q.z - q.w * q.y),
+                            1.0f - 2.0f * (q.y * q.y + q.z * q.z)) *
+               Mathf::Rad2Deg;
+    return Mathf::Atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) *
+           Mathf::Rad2Deg;
+}
+}  // namespace
+
 Vector3 Quaternion::EulerAngles() const {
-    // Inverse of q = qy * qx * qz.
-    Quaternion q = Normalized();
-    float sinX = 2.0f * (q.w * q.x - q.y * q.z);
-    sinX = Mathf::Clamp(sinX, -1.0f, 1.0f);
-    float ex, ey, ez;
-    if (std::fabs(sinX) > 0.9999f) {
-        ex = std::copysign(90.0f, sinX);
-        ey = Mathf::Atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) *
-             Mathf::Rad2Deg;
+    const EulerStart e = StartEuler(*this);
+    const Quaternion& q = e.q;
+    const float ey = EulerY(e);
+    float ex, ez;
+    if (e.pole) {
+        ex = std::copysign(90.0f, e.sinX);
         ez = 0;
     } else {
-        ex = Mathf::Asin(sinX) * Mathf::Rad2Deg;
-        ey = Mathf::Atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) *
-             Mathf::Rad2Deg;
+        ex = Mathf::Asin(e.sinX) * Mathf::Rad2Deg;
         ez = Mathf::Atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) *
              Mathf::Rad2Deg;
     }
     return {Mathf::Repeat(ex, 360), Mathf::Repeat(ey, 360), Mathf::Repeat(ez, 360)};
+}
+
+float Quaternion::EulerAngleY() const {
+    return Mathf::Repeat(EulerY(StartEuler(*this)), 360);
 }
 
 namespace Mathf {

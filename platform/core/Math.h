@@ -81,6 +81,8 @@ struct Quaternion {
 
     // Euler angles in degrees, each in [0, 360).
     Vector3 EulerAngles() const;
+    // EulerAngles().y to the last bit, without working out the other two.
+    float EulerAngleY() const;
     Quaternion Inverse() const { return {-x, -y, -z, w}; }
     Quaternion Normalized() const;
 

@@ -29,6 +29,7 @@ class Transform {
     Vector3 position() const;
     Quaternion rotation() const;
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+    float eulerAngleY() const { return rotation().EulerAngleY(); }  // a heading, cheaply
     // Product of the scales up the hierarchy (rotation ignored).
     Vector3 lossyScale() const;
     void SetPosition(Vector3 p);

@@ -97,6 +97,7 @@ SaveWriter::Slot& SaveWriter::SlotFor(const std::filesystem::path& path, std::si
     const std::size_t room = std::max<std::size_t>(2 * size, 256);
     slot->bytes.reserve(room);
     slot->written.reserve(room);
+    slot->onDisk.reserve(room);
     slots_.push_back(std::move(slot));
     return *slots_.back();
 }
@@ -172,20 +173,44 @@ void SaveWriter::Run() {
     }
 }
 
+// Whether the file still holds the slot's `written` bytes, put there by this
+// writer with at least the sync now asked for.
+bool SaveWriter::StillOnDisk(const Slot& slot) const {
+    if (!slot.onDiskKnown || slot.onDisk != slot.written) return false;
+    if (slot.writtenSync == DiskSync::On && slot.onDiskSync == DiskSync::Off) return false;
+    return FileHolds(slot.path, slot.written);
+}
+
 // Writes the slot's `written` bytes and reports what came of it. The slot's
-// paths never change once made, and `written` belongs to the writing thread
-// alone: both are read unlocked; the mutex is taken only to report.
+// paths never change once made, and `written` and what was last on disk belong
+// to the writing thread alone: they are read unlocked; the mutex is taken
+// only to report. A test's write function always writes: what it keeps is
+// no file to look at.
 void SaveWriter::WriteSlot(Slot& slot) {
     std::string error, warning;
     const auto start = std::chrono::steady_clock::now();
-    const bool ok = write_ ? write_(slot.path, slot.written, error, warning)
-                           : ReplaceWholeFile(slot.path, slot.temp, slot.folder, slot.written,
-                                              error, &warning, slot.writtenSync);
+    bool ok = true, unchanged = false;
+    if (write_) {
+        ok = write_(slot.path, slot.written, error, warning);
+    } else if (StillOnDisk(slot)) {
+        unchanged = true;
+    } else {
+        slot.onDiskKnown = false;
+        ok = ReplaceWholeFile(slot.path, slot.temp, slot.folder, slot.written, error, &warning,
+                              slot.writtenSync);
+        if (ok) {
+            // Kept in a buffer reserved with the slot: no allocation once warm.
+            slot.onDisk.assign(slot.written.begin(), slot.written.end());
+            slot.onDiskSync = slot.writtenSync;
+            slot.onDiskKnown = true;
+        }
+    }
     const auto took = std::chrono::steady_clock::now() - start;
 
     std::lock_guard lock(mutex_);
     writing_ = nullptr;
     ++stats_.files;
+    if (unchanged) ++stats_.unchanged;
     stats_.busy += took;
     stats_.longest = std::max<std::chrono::nanoseconds>(stats_.longest, took);
     if (!warning.empty()) reports_.push_back({LogLevel::Warning, warning});

@@ -16,6 +16,11 @@
 //   ones arrive are finished, then the newer ones are written.
 // - Each file is written with ReplaceWholeFile, so a kill at any moment,
 //   kill -9 included, leaves the old contents or the new ones.
+// - Bytes equal to the ones this writer last put in place, and still found
+//   in the file, are not written again: a timed save of an unchanged level
+//   costs a read of the file, not a write and two syncs. A file removed or
+//   changed by anyone else since is written again, and so are bytes last
+//   written without a sync when a sync is asked.
 // - Destroying the writer (the world's end) writes everything still pending
 //   before it returns.
 // - Without threads (the browser build: no SharedArrayBuffer asked of the
@@ -93,10 +98,12 @@ class SaveWriter : public EngineModule {
     // Logs what the thread reported since the last frame.
     void EndFrame(World&) override;
 
-    // Figures for the benchmark: files written (or failed), and the time the
-    // thread spent in the write function for them.
+    // Figures for the benchmark: files handled (written, failed or found
+    // unchanged), how many of them were found unchanged, and the time the
+    // thread spent on them.
     struct Stats {
         std::uint64_t files = 0;
+        std::uint64_t unchanged = 0;
         std::chrono::nanoseconds busy{0};
         std::chrono::nanoseconds longest{0};
     };
@@ -111,6 +118,9 @@ class SaveWriter : public EngineModule {
         std::filesystem::path folder;         // synced after the rename
         std::vector<std::uint8_t> bytes;      // waiting, or the caller's next spare
         std::vector<std::uint8_t> written;    // the thread's: being written, or last written
+        std::vector<std::uint8_t> onDisk;     // the thread's: what it last put in place
+        bool onDiskKnown = false;             // false until a write succeeds, and after one fails
+        DiskSync onDiskSync = DiskSync::On;   // how `onDisk` went there
         DiskSync sync = DiskSync::On;         // for `bytes`
         DiskSync writtenSync = DiskSync::On;  // for `written`
         bool pending = false;
@@ -123,6 +133,7 @@ class SaveWriter : public EngineModule {
 
     void Run();
     void WriteSlot(Slot& slot);  // locks the mutex only to report
+    bool StillOnDisk(const Slot& slot) const;
     void LogReports();
     bool Busy(const std::filesystem::path* path) const;                  // under mutex_
     Slot& SlotFor(const std::filesystem::path& path, std::size_t size);  // under mutex_

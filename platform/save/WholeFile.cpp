@@ -83,9 +83,34 @@ std::string NotARegularFile(mode_t mode) {
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
     // The process in the name: two writers of one file (two games on one
     // folder, a game and `zapper save put`) never share a temporary file.
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about the
+    // one-expression "." + to_string + ".tmp" inlined here.
+    std::string suffix = std::to_string(::getpid());
+    suffix.insert(suffix.begin(), '.');
+    suffix.append(".tmp");
     std::filesystem::path temp = path;
-    temp += "." + std::to_string(::getpid()) + ".tmp";
+    temp += suffix;
     return temp;
+}
+
+bool FileHolds(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uintmax_t>(st.st_size) != bytes.size())
+        return false;
+    std::uint8_t chunk[4096];
+    std::size_t done = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return done == bytes.size();
+        const auto got = static_cast<std::size_t>(n);
+        if (got > bytes.size() - done || std::memcmp(chunk, bytes.data() + done, got) != 0)
+            return false;  // grew while read, or differs
+        done += got;
+    }
 }
 
 std::filesystem::path FolderOf(const std::filesystem::path& path) {

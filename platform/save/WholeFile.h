@@ -37,6 +37,11 @@ bool ReplaceWholeFile(const std::filesystem::path& path, const std::filesystem::
                       const std::filesystem::path& folder, std::span<const std::uint8_t> bytes,
                       std::string& error, std::string* warning = nullptr,
                       DiskSync sync = DiskSync::On);
+// Whether the regular file at `path` holds exactly `bytes`; false for no
+// file, another kind of file, and any error. Reads through a buffer on the
+// stack: it allocates nothing.
+bool FileHolds(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
 // The folder holding `path`, "." for a bare name.
 std::filesystem::path FolderOf(const std::filesystem::path& path);
 

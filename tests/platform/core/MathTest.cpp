@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 
@@ -45,6 +48,34 @@ TEST(MathTest, EulerConventionsAreLeftHandedYawClockwise) {
     EXPECT_NEAR(e.z, 40, 1e-3);
     Quaternion look = Quaternion::LookRotation({1, 0, 0});
     EXPECT_NEAR(look.EulerAngles().y, 90, 1e-3);
+}
+
+// The robots' turning reads the heading alone; it must be the y of the full
+// conversion to the bit, at the poles and across the wrap at 360 included, or
+// the cheaper read would move every run's world hash.
+TEST(MathTest, TheHeadingAloneIsTheFullConversionsY) {
+    const Quaternion cases[] = {Quaternion::Euler(0, 0, 0),
+                                Quaternion::Euler(0, -0.0f, 0),
+                                Quaternion::Euler(0, 359.99f, 0),
+                                Quaternion::Euler(0, -170, 0),
+                                Quaternion::Euler(90, 30, 0),
+                                Quaternion::Euler(-90, 200, 10),
+                                Quaternion::Euler(20, 30, 40),
+                                {0.1f, -0.7f, 0.2f, 0.3f},
+                                {0, 0, 0, -1},
+                                {0, 0, 0, 0}};
+    for (const Quaternion& q : cases)
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(q.EulerAngleY()),
+                  std::bit_cast<std::uint32_t>(q.EulerAngles().y))
+            << q.x << " " << q.y << " " << q.z << " " << q.w;
+    Random::InitState(7);
+    for (int i = 0; i < 2000; ++i) {
+        const Quaternion q =
+            Quaternion::Euler(Random::Range(-180.0f, 180.0f), Random::Range(-720.0f, 720.0f),
+                              Random::Range(-180.0f, 180.0f));
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(q.EulerAngleY()),
+                  std::bit_cast<std::uint32_t>(q.EulerAngles().y));
+    }
 }
 
 TEST(MathTest, VectorEqualityAndNormalize) {

@@ -78,6 +78,33 @@ TEST(SaveWriter, AWorldFlushesItsWriterWhenItEnds) {
     EXPECT_EQ(SaveWriter::OfCurrentWorldIfAny(), nullptr);
 }
 
+// A timed save of an unchanged level writes nothing; anything that may have
+// left the file not holding those bytes writes them again.
+TEST(SaveWriter, BytesAlreadyInPlaceAreNotWrittenAgain) {
+    TempFolder dir;
+    const fs::path path = dir.path() / "level";
+    SaveWriter writer;
+    auto save = [&](Bytes bytes, DiskSync sync = DiskSync::On) {
+        writer.Submit(path, std::move(bytes), sync);
+        writer.Flush();
+        return writer.stats().unchanged;
+    };
+    EXPECT_EQ(save({1, 2}, DiskSync::Off), 0u);
+    EXPECT_EQ(save({1, 2}, DiskSync::Off), 1u) << "the same bytes again";
+    EXPECT_EQ(save({1, 2}), 1u) << "written without a sync, now asked to sync";
+    EXPECT_EQ(save({1, 2}), 2u);
+    EXPECT_EQ(save({1, 3}), 2u) << "new bytes";
+
+    fs::remove(path);
+    EXPECT_EQ(save({1, 3}), 2u) << "the file was removed";
+    EXPECT_EQ(ReadBytes(path), (Bytes{1, 3}));
+
+    WriteBytes(path, {9, 9});  // another program, same size
+    EXPECT_EQ(save({1, 3}), 2u) << "the file was changed";
+    EXPECT_EQ(ReadBytes(path), (Bytes{1, 3}));
+    EXPECT_EQ(writer.stats().files, 7u);
+}
+
 // kill -9 while the thread is writing a large file: what is under the real
 // name is the old file, whole.
 TEST(SaveWriter, AKillMidWriteLeavesTheOldFileWhole) {
