@@ -26,6 +26,7 @@
 #include "levels/LevelRules.h"
 #include "platform/core/Content.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/KeptContent.h"
 #include "platform/core/Log.h"
 #include "platform/services/Analytics.h"
 
@@ -245,6 +246,9 @@ int RunSimCommand(const std::vector<std::string>& args) {
         std::fprintf(stderr, "zapper sim: %s\n", e.what());
         return 2;
     }
+    // Parsed here once, the documents reach every run through the fork
+    // instead of each run parsing them again.
+    KeepContentDocuments(o.contentRoot);
 
     // The report is written in a folder of its own next to the report folder
     // and takes its place at the end: an earlier report is replaced whole or
