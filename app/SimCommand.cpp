@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <tuple>
@@ -28,6 +29,7 @@
 #include "platform/core/ContentError.h"
 #include "platform/core/KeptContent.h"
 #include "platform/core/Log.h"
+#include "platform/save/SaveWriter.h"
 #include "platform/services/Analytics.h"
 
 namespace zapper {
@@ -116,11 +118,21 @@ bool Decode(const std::string& line, RunResult& r) {
     setup.policy = o.policy;
     setup.skillName = run.skill;
     RunResult r;
+    // Left standing when the process ends: taking the world apart object by
+    // object writes nothing (its teardown calls no game code), and the end of
+    // the process frees it whole.
+    std::unique_ptr<LevelRun> level;
     try {
-        r = PlayLevel(setup);
+        level = std::make_unique<LevelRun>(setup);
+        while (level->Frame()) {
+        }
+        r = level->Finish();
     } catch (const std::exception& e) {
         r.cause = std::string("error: ") + e.what();
     }
+    // The saves still on their way go in, as the world's teardown would have
+    // waited for them: a kept data folder holds them whole.
+    if (SaveWriter* saves = SaveWriter::OfCurrentWorldIfAny()) saves->Flush();
     std::ofstream(dir / "result.txt") << Encode(r);
     Analytics::Close();  // _exit skips the destructor that would write the last events
     std::fflush(nullptr);
