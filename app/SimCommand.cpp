@@ -31,6 +31,7 @@
 #include "platform/core/Log.h"
 #include "platform/save/SaveWriter.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/NullAnalyticsService.h"
 
 namespace zapper {
 
@@ -117,6 +118,13 @@ bool Decode(const std::string& line, RunResult& r) {
     setup.contentRoot = o.contentRoot;
     setup.policy = o.policy;
     setup.skillName = run.skill;
+    if (!o.dataDir) {
+        // Nobody opens a throwaway folder's analytics store: its events are
+        // dropped instead of written to a database, and the store's check
+        // is taken as passed instead of opening it on a thread of its own.
+        Analytics::SetService(std::make_unique<NullAnalyticsService>());
+        Analytics::SetCheckOverride(DependencyStatus::Available);
+    }
     RunResult r;
     // Left standing when the process ends: taking the world apart object by
     // object writes nothing (its teardown calls no game code), and the end of
