@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <tuple>
@@ -26,8 +27,11 @@
 #include "levels/LevelRules.h"
 #include "platform/core/Content.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/KeptContent.h"
 #include "platform/core/Log.h"
+#include "platform/save/SaveWriter.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/NullAnalyticsService.h"
 
 namespace zapper {
 
@@ -114,12 +118,29 @@ bool Decode(const std::string& line, RunResult& r) {
     setup.contentRoot = o.contentRoot;
     setup.policy = o.policy;
     setup.skillName = run.skill;
+    if (!o.dataDir) {
+        // Nobody opens a throwaway folder's analytics store: its events are
+        // dropped instead of written to a database, and the store's check
+        // is taken as passed instead of opening it on a thread of its own.
+        Analytics::SetService(std::make_unique<NullAnalyticsService>());
+        Analytics::SetCheckOverride(DependencyStatus::Available);
+    }
     RunResult r;
+    // Left standing when the process ends: taking the world apart object by
+    // object writes nothing (its teardown calls no game code), and the end of
+    // the process frees it whole.
+    std::unique_ptr<LevelRun> level;
     try {
-        r = PlayLevel(setup);
+        level = std::make_unique<LevelRun>(setup);
+        while (level->Frame()) {
+        }
+        r = level->Finish();
     } catch (const std::exception& e) {
         r.cause = std::string("error: ") + e.what();
     }
+    // The saves still on their way go in, as the world's teardown would have
+    // waited for them: a kept data folder holds them whole.
+    if (SaveWriter* saves = SaveWriter::OfCurrentWorldIfAny()) saves->Flush();
     std::ofstream(dir / "result.txt") << Encode(r);
     Analytics::Close();  // _exit skips the destructor that would write the last events
     std::fflush(nullptr);
@@ -245,6 +266,9 @@ int RunSimCommand(const std::vector<std::string>& args) {
         std::fprintf(stderr, "zapper sim: %s\n", e.what());
         return 2;
     }
+    // Parsed here once, the documents reach every run through the fork
+    // instead of each run parsing them again.
+    KeepContentDocuments(o.contentRoot);
 
     // The report is written in a folder of its own next to the report folder
     // and takes its place at the end: an earlier report is replaced whole or

@@ -7,6 +7,7 @@
 
 #include "platform/core/ContentError.h"
 #include "platform/core/ContentJson.h"
+#include "platform/core/KeptContent.h"
 
 namespace zapper {
 
@@ -78,7 +79,10 @@ std::string Content::NameRefusal(std::string_view name) {
 
 bool Content::HasSceneFile(std::string_view name) const {
     std::error_code ec;
-    return scenes_.count(name) || (SafeName(name) && fs::is_regular_file(ScenePath(name), ec));
+    if (scenes_.count(name)) return true;
+    if (!SafeName(name)) return false;
+    const std::string path = ScenePath(name);
+    return KeptContentDocument(path) || fs::is_regular_file(path, ec);
 }
 std::string Content::SceneOrigin(std::string_view name) const {
     if (HasSceneFile(name) || !HasScene(name)) return ScenePath(name);
@@ -92,13 +96,16 @@ bool Content::HasScene(std::string_view name) const {
 }
 bool Content::HasTemplate(std::string_view name) const {
     std::error_code ec;
-    return templates_.count(name) ||
-           (SafeName(name) && fs::is_regular_file(TemplatePath(name), ec));
+    if (templates_.count(name)) return true;
+    if (!SafeName(name)) return false;
+    const std::string path = TemplatePath(name);
+    return KeptContentDocument(path) || fs::is_regular_file(path, ec);
 }
 
 const Json& Content::Load(std::map<std::string, Json, std::less<>>& cache, const std::string& path,
                           std::string_view name) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
+    if (const Json* kept = KeptContentDocument(path)) return *kept;
     if (!SafeName(name))
         throw ContentError(path + ": not a valid content name \"" + std::string(name) + "\"");
     std::ifstream in(path, std::ios::binary);

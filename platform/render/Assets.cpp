@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/core/ContentJson.h"
+#include "platform/core/KeptContent.h"
 #include "platform/core/World.h"
 
 namespace zapper {
@@ -28,6 +29,7 @@ bool Assets::SafeName(std::string_view name) {
 
 const Json* Assets::Document(const std::string& relativePath) {
     std::string path = contentRoot() + "/" + relativePath;
+    if (const Json* kept = KeptContentDocument(path)) return kept;
     if (auto it = documents_.find(path); it != documents_.end()) return it->second.get();
     std::ifstream in(path, std::ios::binary);
     if (!in) {

@@ -164,6 +164,14 @@ bool ReplaceWholeFile(const std::filesystem::path& path, const std::filesystem::
     const bool syncing = sync == DiskSync::On;
     if (syncing && ::fsync(fd.get()) != 0) return fail("syncing the temporary file");
     if (!fd.Close()) return fail("closing the temporary file");
+    // ext4 starts writing a file out to the disk as soon as it is renamed
+    // over another, so that a crash finds the old file or the new one. A
+    // folder that skips syncs wants no such promise: the old file goes
+    // first and the rename takes a free name, with no writing out. The
+    // game's own readers wait for the writer (SaveWriter::WaitFor), so none
+    // looks in between.
+    if (!syncing && ::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return fail("removing the old file");
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("renaming over the old file");
     return !syncing || SyncFolder(folder, error);
 }

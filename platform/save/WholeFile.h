@@ -9,8 +9,10 @@
 // a crash left behind is removed by the next replace in the same process,
 // and by the game at start (RemoveLeftoverTemporaryFiles) whatever its process.
 //
-// DiskSync::Off leaves out the two syncs, for files nobody keeps: they still
-// survive a crash of the program, not one of the machine.
+// DiskSync::Off is for files nobody keeps: it leaves out the two syncs, and
+// removes the old file before the rename instead of renaming over it (which
+// on ext4 writes the new file out at once). A crash of the machine, or one of
+// the program in the middle of a replace, may then leave neither file.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

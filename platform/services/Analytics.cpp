@@ -113,8 +113,10 @@ void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onComple
         std::lock_guard guard(checks.mutex);
         checks.completed.push_back({status, file, std::move(handler)});
     };
-    if constexpr (!kHasThreads) {
-        check();  // its handler still runs at the start of a later frame
+    // A status given in advance has nothing to look at: no thread for it.
+    // Either way its handler still runs at the start of a later frame.
+    if (!kHasThreads || forced) {
+        check();
         return;
     }
     Checks& c = C();

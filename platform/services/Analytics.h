@@ -49,7 +49,8 @@ void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onComple
 void DeliverCompletions();
 // Waits for every check started so far to finish (not to be delivered).
 void WaitForChecks();
-// Tests: every later check reports `status` without looking (nullopt: look).
+// Every later check reports `status` without looking, and without a thread
+// (nullopt: look): tests, and runs whose data folder nobody keeps.
 void SetCheckOverride(std::optional<DependencyStatus> status);
 
 // Null until a check has reported Available.

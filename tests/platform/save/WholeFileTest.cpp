@@ -26,10 +26,15 @@ TEST(WholeFile, ReplacesAndLeavesNoTemporaryFile) {
     TempFolder dir;
     const auto path = dir.path() / "save";
     std::string error;
-    ASSERT_TRUE(ReplaceWholeFile(path, Bytes{1, 2, 3}, error)) << error;
-    ASSERT_TRUE(ReplaceWholeFile(path, Bytes{4, 5}, error)) << error;
-    EXPECT_EQ(ReadBytes(path), (Bytes{4, 5}));
-    EXPECT_FALSE(std::filesystem::exists(TemporaryPathFor(path)));
+    // A throwaway folder's replace removes the old file before its rename:
+    // the new contents are in place all the same, with nothing left over.
+    for (DiskSync sync : {DiskSync::On, DiskSync::Off}) {
+        ASSERT_TRUE(ReplaceWholeFile(path, Bytes{1, 2, 3}, error, nullptr, sync)) << error;
+        ASSERT_TRUE(ReplaceWholeFile(path, Bytes{4, 5}, error, nullptr, sync)) << error;
+        EXPECT_EQ(ReadBytes(path), (Bytes{4, 5}));
+        EXPECT_FALSE(std::filesystem::exists(TemporaryPathFor(path)));
+        std::filesystem::remove(path);
+    }
     // Another process writing the same file uses a temporary file of its own.
     EXPECT_EQ(TemporaryPathFor(path), dir.path() / ("save." + std::to_string(::getpid()) + ".tmp"));
 }
