@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
@@ -50,6 +50,13 @@ TEST(MathTest, EulerConventionsAreLeftHandedYawClockwise) {
     EXPECT_NEAR(look.EulerAngles().y, 90, 1e-3);
 }
 
+// A float's bits, to compare to the last bit (no std::bit_cast in libc++ 13).
+std::uint32_t BitsOf(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
 // The robots' turning reads the heading alone; it must be the y of the full
 // conversion to the bit, at the poles and across the wrap at 360 included, or
 // the cheaper read would move every run's world hash.
@@ -65,16 +72,14 @@ TEST(MathTest, TheHeadingAloneIsTheFullConversionsY) {
                                 {0, 0, 0, -1},
                                 {0, 0, 0, 0}};
     for (const Quaternion& q : cases)
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(q.EulerAngleY()),
-                  std::bit_cast<std::uint32_t>(q.EulerAngles().y))
+        EXPECT_EQ(BitsOf(q.EulerAngleY()), BitsOf(q.EulerAngles().y))
             << q.x << " " << q.y << " " << q.z << " " << q.w;
     Random::InitState(7);
     for (int i = 0; i < 2000; ++i) {
         const Quaternion q =
             Quaternion::Euler(Random::Range(-180.0f, 180.0f), Random::Range(-720.0f, 720.0f),
                               Random::Range(-180.0f, 180.0f));
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(q.EulerAngleY()),
-                  std::bit_cast<std::uint32_t>(q.EulerAngles().y));
+        ASSERT_EQ(BitsOf(q.EulerAngleY()), BitsOf(q.EulerAngles().y));
     }
 }
 
