@@ -24,6 +24,17 @@ std::string LoadContext::Where() const {
     return s;
 }
 
+LoadContext LoadContext::Here() const {
+    LoadContext here;
+    here.file = file;
+    here.objectPath = objectPath;
+    here.component = component;
+    here.field = field;
+    here.findByPath = findByPath;
+    here.templateUses = templateUses;
+    return here;
+}
+
 void LoadContext::Fail(std::string_view what) const {
     throw ContentError(Where() + ": " + std::string(what));
 }

@@ -30,6 +30,10 @@ class LoadContext {
     // adds ": what".
     std::string Where() const;
     [[noreturn]] void Fail(std::string_view what) const;
+    // This place, to keep for a fixup that runs after the context has moved
+    // on: everything but the fixups waiting so far, whose copies would make a
+    // file of n handles cost n * n to load.
+    LoadContext Here() const;
 
     // Finds an object of the file being loaded by its slash-separated path.
     std::function<GameObject*(std::string_view path)> findByPath;

@@ -286,10 +286,8 @@ struct FieldCodec<Ref<T>> {
         v = nullptr;
         if (j.is_null()) return;
         if (!j.is_string()) ctx.Fail("expected an object path or null, got " + j.dump());
-        std::string path = j.get<std::string>();
-        LoadContext where = ctx;  // the fixup runs after the context has moved on
-        where.fixups.clear();
-        ctx.Defer([&v, path, where]() mutable {
+        // The fixup runs after the context has moved on: it keeps this place.
+        ctx.Defer([&v, path = j.get<std::string>(), where = ctx.Here()]() mutable {
             GameObject* object = ResolveObjectPath(where, path);
             if constexpr (std::is_same_v<T, GameObject>) {
                 v = object;

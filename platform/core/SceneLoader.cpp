@@ -48,7 +48,7 @@ void WarnAboutScale(GameObject& object, const LoadContext& ctx) {
     for (float v : {s.x, s.y, s.z})
         if (!(std::fabs(v) >= kSmallestBodyScale && std::fabs(v) <= kLargestBodyScale)) bad = true;
     if (!bad) return;
-    LoadContext at = ctx;
+    LoadContext at = ctx.Here();
     at.component.clear();
     at.field = "scale";
     Log::Warning(at.Where() + ": scale [" + std::to_string(s.x) + ", " + std::to_string(s.y) +

@@ -104,9 +104,8 @@ void FieldCodec<ButtonCall>::Read(const Json& j, ButtonCall& v, LoadContext& ctx
     }
     if (!j.contains("target")) ctx.Fail("onClick: an entry needs a \"target\" object path");
     if (v.method.empty()) ctx.Fail("onClick: an entry needs a \"method\"");
-    LoadContext where = ctx;  // the fixup runs after the context has moved on
-    where.fixups.clear();
-    ctx.Defer([&v, where]() mutable { Resolve(v, where); });
+    // The fixup runs after the context has moved on.
+    ctx.Defer([&v, where = ctx.Here()]() mutable { Resolve(v, where); });
 }
 
 Json FieldCodec<ButtonCall>::Write(const ButtonCall& v) {
