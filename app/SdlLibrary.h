@@ -42,7 +42,9 @@ inline constexpr const char* kSdlPackageName = "libsdl2-2.0-0";
     X(SDL_HapticRumblePlay)
 
 struct SdlLibrary {
-#define ZAPPER_SDL_MEMBER(function) decltype(&::function) function = nullptr;
+// The argument names a member: it cannot stand in parentheses.
+#define ZAPPER_SDL_MEMBER(function) \
+    decltype(&::function) function = nullptr;  // NOLINT(bugprone-macro-parentheses)
     ZAPPER_SDL_FUNCTIONS(ZAPPER_SDL_MEMBER)
 #undef ZAPPER_SDL_MEMBER
 };

@@ -39,7 +39,9 @@ inline constexpr const char* kOpenAlLibraryName = "libopenal.so.1";
     X(alSourceStop)
 
 struct OpenAlLibrary {
-#define ZAPPER_OPENAL_MEMBER(function) decltype(&::function) function = nullptr;
+// The argument names a member: it cannot stand in parentheses.
+#define ZAPPER_OPENAL_MEMBER(function) \
+    decltype(&::function) function = nullptr;  // NOLINT(bugprone-macro-parentheses)
     ZAPPER_OPENAL_FUNCTIONS(ZAPPER_OPENAL_MEMBER)
 #undef ZAPPER_OPENAL_MEMBER
 };

@@ -72,7 +72,10 @@ class Component : public Object {
     // Copies no engine state: a component's identity, owner and life flags
     // stay its own. Subclasses' copies copy their own members, which is how
     // a pooled instance is made a fresh one again (see ComponentType::rearm).
-    Component& operator=(const Component&) { return *this; }
+    // Copying nothing, it has no self-assignment to guard against.
+    Component& operator=(const Component&) {  // NOLINT(bugprone-unhandled-self-assignment)
+        return *this;
+    }
 
   private:
     friend class World;
