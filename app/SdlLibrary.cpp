@@ -1,15 +1,12 @@
 #include "app/SdlLibrary.h"
 
-#include <memory>
-
 #include "platform/core/SharedLibrary.h"
 
 namespace zapper {
 
 bool FillSdlTable(const SharedLibrary& library, SdlLibrary& table, std::string& error) {
-#define ZAPPER_SDL_LOOKUP(function)                                                                \
-    table.function = reinterpret_cast<decltype(table.function)>(library.Symbol(#function, error)); \
-    if (!table.function) return false;
+#define ZAPPER_SDL_LOOKUP(function) \
+    if (!library.Bind(table.function, #function, error)) return false;
     ZAPPER_SDL_FUNCTIONS(ZAPPER_SDL_LOOKUP)
 #undef ZAPPER_SDL_LOOKUP
     return true;
@@ -17,25 +14,17 @@ bool FillSdlTable(const SharedLibrary& library, SdlLibrary& table, std::string& 
 
 namespace {
 
-struct LoadedSdl {
-    std::unique_ptr<SharedLibrary> library;
-    SdlLibrary table;
-    std::string error;
-    bool loaded = false;
-};
-
-LoadedSdl Load() {
-    LoadedSdl sdl;
+KeptFunctionTable<SdlLibrary> Load() {
 #ifdef __EMSCRIPTEN__
-#define ZAPPER_SDL_LINKED(function) sdl.table.function = &::function;
+    KeptFunctionTable<SdlLibrary> linked;
+#define ZAPPER_SDL_LINKED(function) linked.table.function = &::function;
     ZAPPER_SDL_FUNCTIONS(ZAPPER_SDL_LINKED)
 #undef ZAPPER_SDL_LINKED
-    sdl.loaded = true;
+    linked.loaded = true;
+    return linked;
 #else
-    sdl.library = SharedLibrary::Open(kSdlLibraryName, sdl.error);
-    sdl.loaded = sdl.library && FillSdlTable(*sdl.library, sdl.table, sdl.error);
+    return KeptFunctionTable<SdlLibrary>::Open(kSdlLibraryName, FillSdlTable);
 #endif
-    return sdl;
 }
 
 }  // namespace
@@ -43,9 +32,8 @@ LoadedSdl Load() {
 const SdlLibrary* LoadSdl(std::string* error) {
     // Never unloaded: SDL keeps threads and state of its own until the
     // process ends, and windows may be closed after any static is gone.
-    static const LoadedSdl* const sdl = new LoadedSdl(Load());
-    if (!sdl->loaded && error) *error = sdl->error;
-    return sdl->loaded ? &sdl->table : nullptr;
+    static const auto* const sdl = new KeptFunctionTable<SdlLibrary>(Load());
+    return sdl->Get(error);
 }
 
 }  // namespace zapper
